@@ -1,0 +1,307 @@
+#include "calculation/number_text.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "calculation/errors.h"
+#include "calculation/exact_decimal.h"
+#include "calculation/extended_bits.h"
+
+namespace calculation {
+
+namespace {
+
+std::string& SeparatorStorage() {
+    static std::string separator = ".";
+    return separator;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr std::uint64_t kPow10U[20] = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
+    10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+    100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
+
+// 10^0 .. 10^27: 5^27 < 2^64, so each is exact in the 64-bit significand.
+constexpr int kMaxExactPow10 = 27;
+struct Pow10Table {
+    long double v[kMaxExactPow10 + 1];
+    constexpr Pow10Table() : v() {
+        v[0] = 1.0L;
+        for (int i = 1; i <= kMaxExactPow10; ++i) v[i] = v[i - 1] * 10.0L;
+    }
+};
+constexpr Pow10Table kPow10L;
+
+// What one pass over the text found.
+struct ScannedNumber {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    std::uint64_t head = 0;            // first (up to) 19 significant digits
+    std::int64_t headCount = 0;        // digits in head
+    std::int64_t significant = 0;      // digits from the first nonzero one
+    std::int64_t lastNonzero = 0;      // position of the last nonzero among them (1-based)
+    std::int64_t exponent10 = 0;       // value = digits * 10^exponent10
+};
+
+// The scanning rules; false when the text breaks them.
+bool Scan(std::string_view text, std::string_view separator, ScannedNumber& out) {
+    const std::size_t end = text.size();
+    std::size_t i = 0;
+    while (i < end && text[i] == ' ') ++i;
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+        out.negative = text[i] == '-';
+        ++i;
+    }
+
+    auto takeDigits = [&](std::size_t from) {
+        std::size_t j = from;
+        for (; j < end && IsDigit(text[j]); ++j) {
+            const auto d = static_cast<std::uint64_t>(text[j] - '0');
+            if (out.significant == 0 && d == 0) continue;
+            ++out.significant;
+            if (out.headCount < 19) {
+                out.head = out.head * 10 + d;
+                ++out.headCount;
+            }
+            if (d != 0) out.lastNonzero = out.significant;
+        }
+        return j;
+    };
+
+    const std::size_t integerStart = i;
+    i = takeDigits(i);
+    out.integerDigits = text.substr(integerStart, i - integerStart);
+    bool tookSomething = i > integerStart;
+
+    if (!separator.empty() && text.substr(i, separator.size()) == separator) {
+        i += separator.size();
+        tookSomething = true;
+        const std::size_t fractionStart = i;
+        i = takeDigits(i);
+        out.fractionDigits = text.substr(fractionStart, i - fractionStart);
+    }
+    if (!tookSomething) return false;
+
+    std::int64_t exponent = 0;
+    if (i < end && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < end && (text[i] == '+' || text[i] == '-')) {
+            negativeExponent = text[i] == '-';
+            ++i;
+        }
+        // Digits are taken only while the exponent so far is below 500.
+        while (i < end && IsDigit(text[i]) && exponent < 500) {
+            exponent = exponent * 10 + (text[i] - '0');
+            ++i;
+        }
+        if (negativeExponent) exponent = -exponent;
+    }
+
+    while (i < end && text[i] == ' ') ++i;
+    if (i != end) return false;
+
+    out.exponent10 = exponent - static_cast<std::int64_t>(out.fractionDigits.size());
+    return true;
+}
+
+[[noreturn]] void ThrowNotANumber(const std::string& text) {
+    throw EConvertError("'" + text + "' is not a valid floating point value");
+}
+
+// Fast exact path: d < 10^19 and 10^|e| exact, so one rounded multiplication
+// or division gives the correctly rounded quotient (the x87 unit runs at
+// 64-bit precision, round to nearest).
+bool TryShortPath(std::uint64_t d, std::int64_t e, long double& result) {
+    if (e > kMaxExactPow10) {
+        // Move excess powers of ten into d while it stays below 10^19.
+        const std::int64_t excess = e - kMaxExactPow10;
+        if (excess >= 19 || d >= kPow10U[19 - excess]) return false;
+        d *= kPow10U[excess];
+        e = kMaxExactPow10;
+    }
+    if (e < -kMaxExactPow10) return false;
+    const auto x = static_cast<long double>(d);
+    result = e >= 0 ? x * kPow10L.v[e] : x / kPow10L.v[-e];
+    return true;
+}
+
+}  // namespace
+
+long double TextToReal(const std::string& text) {
+    ScannedNumber n;
+    if (!Scan(text, SeparatorStorage(), n)) ThrowNotANumber(text);
+
+    if (n.lastNonzero == 0) return n.negative ? -0.0L : 0.0L;
+
+    // Drop trailing zeros: value = (first `count` significant digits) * 10^e.
+    const std::int64_t count = n.lastNonzero;
+    const std::int64_t e = n.exponent10 + (n.significant - count);
+    const std::int64_t magnitude = count + e;  // 10^(magnitude-1) <= value < 10^magnitude
+
+    if (magnitude > 4933) ThrowNotANumber(text);  // >= 10^4933 > LDBL_MAX
+    if (magnitude <= -4951) return n.negative ? -0.0L : 0.0L;  // < 2^-16446
+
+    if (count <= 19) {
+        const std::uint64_t d = n.head / kPow10U[n.headCount - count];
+        long double x;
+        if (TryShortPath(d, e, x)) return n.negative ? -x : x;
+    }
+
+    // Exact fallback for long digit strings and large exponents.
+    long double x;
+    if (!detail::DecimalToExtended({n.integerDigits, n.fractionDigits}, count, e, n.negative, x))
+        ThrowNotANumber(text);
+    return x;
+}
+
+std::int64_t RoundHalfEven(long double x) {
+    const detail::ExtendedBits b = detail::Unpack(x);
+    if (b.biasedExponent == detail::kMaxBiasedExponent) throw EInvalidOp();
+    if ((b.significand >> 63) == 0) return 0;  // zero or subnormal: |x| < 0.5
+    const int exponent = b.biasedExponent - detail::kExponentBias;  // 2^exponent <= |x|
+    if (exponent < -1) return 0;  // |x| < 0.5
+
+    std::uint64_t magnitude;
+    if (exponent >= 63) {
+        if (exponent > 63 || b.significand != (1ull << 63) || !b.negative) throw EInvalidOp();
+        magnitude = 1ull << 63;  // exactly -2^63
+    } else {
+        // The significand holds |x| * 2^(63 - exponent); shift out the fraction.
+        const int shift = 63 - exponent;  // 1 .. 64
+        const std::uint64_t integer = shift == 64 ? 0 : b.significand >> shift;
+        const std::uint64_t fraction =
+            shift == 64 ? b.significand : b.significand & ((1ull << shift) - 1);
+        const std::uint64_t half = 1ull << (shift - 1);
+        magnitude = integer;
+        if (fraction > half || (fraction == half && (integer & 1) != 0)) ++magnitude;
+        if (magnitude > (1ull << 63) || (magnitude == (1ull << 63) && !b.negative))
+            throw EInvalidOp();
+    }
+    return b.negative ? static_cast<std::int64_t>(0 - magnitude)
+                      : static_cast<std::int64_t>(magnitude);
+}
+
+namespace {
+
+// 15 significant digits, half up on the exact value, of a finite nonzero x,
+// and k with 10^(k-1) <= rounded |x| < 10^k. An integer of at most 15 digits
+// comes back whole; otherwise `digits` has exactly 15 digits.
+void RoundTo15(long double x, std::uint64_t& digits, int& k) {
+    std::uint64_t d16;
+    const detail::ExtendedBits b = detail::Unpack(x);
+    const int e2 = b.biasedExponent - detail::kExponentBias - 63;
+    if (b.biasedExponent != 0 && e2 >= -63 && e2 <= 0 &&
+        (e2 == 0 || (b.significand & ((1ull << -e2) - 1)) == 0)) {
+        // An integer below 2^64: the digits come straight from it.
+        const std::uint64_t u = e2 == 0 ? b.significand : b.significand >> -e2;
+        k = 1;
+        while (k < 20 && u >= kPow10U[k]) ++k;
+        if (k <= 15) {
+            digits = u;
+            return;
+        }
+        d16 = u / kPow10U[k - 16];
+    } else {
+        detail::LeadingDigits16(x, d16, k);
+    }
+    // A sixteenth digit of 5 or more rounds up.
+    digits = d16 / 10 + (d16 % 10 >= 5 ? 1 : 0);
+    if (digits == kPow10U[15]) {
+        digits = kPow10U[14];
+        ++k;
+    }
+}
+
+}  // namespace
+
+std::string RealToText(long double x) {
+    if (std::isnan(x)) return "NAN";
+    if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+    if (x == 0) return "0";
+
+    std::uint64_t digits;
+    int k;
+    RoundTo15(x, digits, k);
+
+    // The significant digits, trailing zeros dropped.
+    std::string sig = std::to_string(digits);
+    while (sig.size() > 1 && sig.back() == '0') sig.pop_back();
+
+    const std::string& separator = SeparatorStorage();
+    std::string out;
+    if (std::signbit(x)) out += '-';
+    auto appendExponentForm = [&] {
+        out += sig[0];
+        if (sig.size() > 1) {
+            out += separator;
+            out.append(sig, 1);
+        }
+        out += 'E';
+        out += std::to_string(k - 1);
+    };
+    if (k >= 16 || k <= -5) {  // 1E15 and up, or below 1E-5
+        appendExponentForm();
+    } else if (k >= 1) {
+        if (static_cast<int>(sig.size()) <= k) {
+            out += sig;
+            out.append(static_cast<std::size_t>(k) - sig.size(), '0');
+        } else {
+            out.append(sig, 0, static_cast<std::size_t>(k));
+            out += separator;
+            out.append(sig, static_cast<std::size_t>(k));
+        }
+    } else {
+        out += '0';
+        out += separator;
+        out.append(static_cast<std::size_t>(-k), '0');
+        out += sig;
+    }
+    return out;
+}
+
+void SetDecimalSeparator(const std::string& separator) {
+    // Keep the first UTF-8 character if it is well formed.
+    std::size_t length = 0;
+    if (!separator.empty()) {
+        const auto lead = static_cast<unsigned char>(separator[0]);
+        std::uint32_t code = 0;
+        std::uint32_t minimum = 0;
+        if (lead < 0x80) {
+            length = 1;
+            code = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1Fu;
+            minimum = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0Fu;
+            minimum = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07u;
+            minimum = 0x10000;
+        }
+        if (length > separator.size()) length = 0;
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto c = static_cast<unsigned char>(separator[i]);
+            if ((c & 0xC0u) != 0x80u) {
+                length = 0;
+                break;
+            }
+            code = (code << 6) | (c & 0x3Fu);
+        }
+        if (length > 1 && (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
+            length = 0;
+    }
+    SeparatorStorage() = length == 0 ? std::string(".") : separator.substr(0, length);
+}
+
+const std::string& DecimalSeparator() { return SeparatorStorage(); }
+
+}  // namespace calculation
