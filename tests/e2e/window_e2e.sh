@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# End-to-end test of the real executable under a real X server and window manager:
+#   window_e2e.sh EXECUTABLE
+# Xvfb 2560x1024 split into two 1280x1024 monitors, openbox managing it. Drives the
+# program with xdotool as a user would and reads what the window manager sees.
+set -euo pipefail
+
+exe=${1:?usage: window_e2e.sh EXECUTABLE}
+exe=$(realpath "$exe")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=x-session.sh
+source "$here/x-session.sh"
+
+readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"
+readonly title="tyreheight"
+readonly client_w=441 client_h=177
+readonly desktop_w=2560 desktop_h=1024
+readonly tolerance=3  # pixels off centre still counted as centred
+
+for tool in xdotool xwininfo wmctrl xclip; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
+done
+
+app_pid=""
+app_log=""
+cleanup() {
+  local rc=$?
+  [[ -n $app_pid ]] && xs_stop_pid "$app_pid"
+  xs_stop
+  [[ -n $app_log ]] && rm -f "$app_log"
+  exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+step() { printf 'ok - %s\n' "$*"; }
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  if [[ -n $app_log && -s $app_log ]]; then
+    echo "--- program output" >&2
+    cat "$app_log" >&2
+  fi
+  exit 1
+}
+
+# --- Reading the window manager's view. Window ids are printed in decimal.
+prop() { LC_ALL=C.UTF-8 xprop -notype -id "$1" "$2" 2>/dev/null || true; }
+# The managed windows, bottom of the stack first.
+stacking() {
+  LC_ALL=C xprop -notype -root _NET_CLIENT_LIST_STACKING 2>/dev/null |
+    sed -n 's/.*window id # //p' | tr ',' '\n' | while read -r id; do
+    [[ -n $id ]] && printf '%d\n' "$id"
+  done
+}
+window_pid() { prop "$1" _NET_WM_PID | sed -n 's/.* = //p'; }
+window_name() { prop "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'; }
+window_state() { prop "$1" _NET_WM_STATE; }
+is_above() { window_state "$1" | grep -q '_NET_WM_STATE_ABOVE'; }
+active_window() {
+  LC_ALL=C xprop -notype -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p' |
+    { read -r id && printf '%d\n' "$id"; } || true
+}
+# The program's managed window with the given name.
+find_window() {
+  local name=$1 id
+  for id in $(stacking); do
+    [[ $(window_pid "$id") == "$app_pid" && $(window_name "$id") == "$name" ]] && {
+      echo "$id"
+      return 0
+    }
+  done
+  return 1
+}
+position_in_stack() {
+  local i=0 id
+  for id in $(stacking); do
+    [[ $id == "$1" ]] && { echo "$i"; return 0; }
+    i=$((i + 1))
+  done
+  echo -1
+}
+# Client geometry and frame: prints "x y w h left right top bottom".
+geometry() {
+  local info extents
+  info=$(LC_ALL=C xwininfo -id "$1" 2>/dev/null) || return 1
+  extents=$(prop "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ',')
+  [[ -n $extents ]] || return 1
+  awk -v e="$extents" '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+    END { print x, y, w, h, e }' <<<"$info"
+}
+# True when the outer frame is centred on the desktop; leaves what it saw in $placement.
+placement=""
+centred() {
+  local x y w h l r t b
+  read -r x y w h l r t b < <(geometry "$1") || return 1
+  [[ -n $b ]] || return 1
+  local ow=$((w + l + r)) oh=$((h + t + b))
+  local ox=$((x - l)) oy=$((y - t))
+  local ex=$(((desktop_w - ow) / 2)) ey=$(((desktop_h - oh) / 2))
+  placement="frame ${ow}x${oh} at ($ox, $oy), centred would be ($ex, $ey); client ${w}x${h} at ($x, $y), extents l=$l r=$r t=$t b=$b"
+  local dx=$((ox - ex)) dy=$((oy - ey))
+  ((dx < 0)) && dx=$((-dx))
+  ((dy < 0)) && dy=$((-dy))
+  ((dx <= tolerance && dy <= tolerance))
+}
+
+# --- Reading the result box through the clipboard.
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+clipboard_is() { [[ $(clipboard) == "$1" ]]; }
+clipboard_is_not() { [[ $(clipboard) != "$1" ]]; }
+# Copies the focused box's whole text; prints it.
+copy_focused_box() {
+  local sentinel="e2e-clipboard-$RANDOM$RANDOM"
+  # xclip serves the selection from a child of its own, which ends as soon as the
+  # program takes the clipboard over (or with the X server).
+  printf '%s' "$sentinel" | xclip -i -selection clipboard >/dev/null 2>&1
+  xs_wait 5 "the sentinel on the clipboard" clipboard_is "$sentinel" || return 1
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  xs_wait 5 "the program to take the clipboard" clipboard_is_not "$sentinel" || return 1
+  clipboard
+}
+
+activate() {
+  xdotool windowactivate "$1" 2>/dev/null || true
+  xs_wait 5 "window $1 to become active" is_active "$1"
+}
+is_active() { [[ $(active_window) == "$1" ]]; }
+
+# ---------------------------------------------------------------------------
+xs_start "${desktop_w}x${desktop_h}" 1280x1024+0+0 1280x1024+1280+0 || fail "no X session"
+step "Xvfb on $DISPLAY with two 1280x1024 monitors, openbox managing it"
+
+app_log=$(mktemp "${TMPDIR:-/tmp}/e2e-app.XXXXXX")
+"$exe" >"$app_log" 2>&1 &
+app_pid=$!
+
+main_window=""
+find_main() { kill -0 "$app_pid" 2>/dev/null && main_window=$(find_window "$caption"); }
+xs_wait 20 "a window captioned \"$caption\"" find_main ||
+  fail "the program showed no managed window captioned \"$caption\" (process $(kill -0 "$app_pid" 2>/dev/null && echo running || echo gone))"
+step "main window $main_window is managed and captioned \"$caption\""
+
+hints=$(prop "$main_window" WM_NORMAL_HINTS)
+grep -q "minimum size: $client_w by $client_h" <<<"$hints" &&
+  grep -q "maximum size: $client_w by $client_h" <<<"$hints" ||
+  fail "size hints are not min = max = ${client_w}x${client_h}: $hints"
+step "minimum and maximum size hints are both ${client_w}x${client_h}"
+
+read -r _ _ w h _ < <(geometry "$main_window") || fail "no geometry for the main window"
+[[ "${w}x${h}" == "${client_w}x${client_h}" ]] || fail "client area is ${w}x${h}, not ${client_w}x${client_h}"
+step "client area is ${client_w}x${client_h}"
+
+xs_wait 5 "the framed window to be centred" centred "$main_window" ||
+  fail "the window is not centred on the ${desktop_w}x${desktop_h} desktop: $placement"
+step "opens centred on both monitors, frame included: $placement"
+
+xs_wait 5 "_NET_WM_STATE_ABOVE on the main window" is_above "$main_window" ||
+  fail "the main window is not above: $(window_state "$main_window")"
+step "the main window is above (_NET_WM_STATE_ABOVE)"
+
+# A good calculation first, so that the failed one afterwards can be seen to leave the
+# result box alone. Focus starts on the tab strip; Tab runs Edit1, Edit2, Edit3, Button1, Edit4.
+activate "$main_window" || fail "the main window could not be activated"
+xdotool key --clearmodifiers Tab ctrl+a
+xdotool type --clearmodifiers 205
+xdotool key --clearmodifiers Tab ctrl+a
+xdotool type --clearmodifiers 55
+xdotool key --clearmodifiers Tab ctrl+a
+xdotool type --clearmodifiers 16
+xdotool key --clearmodifiers Tab space Tab
+result=$(copy_focused_box) || fail "could not read the result box through the clipboard"
+[[ $result == 635 ]] || fail "205, 55, 16 gave \"$result\" in the result box, not 635"
+step "205, 55, 16 and the button give 635"
+
+# Back from Edit4 to Edit1, a width that is not a number, and a mouse click on the button
+# (a 113x113 square whose middle lies near (360, 90) of the client area).
+xdotool key --clearmodifiers shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
+xdotool type --clearmodifiers abc
+xdotool mousemove --window "$main_window" 360 90 click 1
+
+box=""
+find_box() { box=$(find_window "$title"); }
+xs_wait 10 "an error box captioned \"$title\"" find_box || {
+  names=$(for id in $(stacking); do [[ $(window_pid "$id") == "$app_pid" ]] && echo "\"$(window_name "$id")\""; done | tr '\n' ' ')
+  fail "no error box captioned \"$title\" after a bad width; the program's windows: $names"
+}
+step "a bad width and a click bring up an error box captioned \"$title\""
+
+boxes=0
+for id in $(stacking); do
+  [[ $(window_pid "$id") == "$app_pid" && $id != "$main_window" ]] && boxes=$((boxes + 1))
+done
+((boxes == 1)) || fail "$boxes windows besides the main one are up, not one box"
+
+box_above_main() { (($(position_in_stack "$box") > $(position_in_stack "$main_window"))); }
+xs_wait 5 "the box to be stacked above the main window" box_above_main ||
+  fail "the box is stacked below the main window (_NET_CLIENT_LIST_STACKING: $(stacking | tr '\n' ' '); box $box, main $main_window)"
+step "the box is stacked above the main window"
+
+not_above() { ! is_above "$main_window"; }
+xs_wait 5 "the main window to give up its place above" not_above ||
+  fail "the main window stays above while the box is up: $(window_state "$main_window")"
+step "the main window has given up its place above while the box is up"
+
+activate "$box" || fail "the box could not be activated"
+xdotool key --clearmodifiers Return
+box_gone() { ! stacking | grep -qx "$box"; }
+xs_wait 5 "the box to close after Return on OK" box_gone || fail "the box did not close on Return"
+xs_wait 5 "_NET_WM_STATE_ABOVE on the main window again" is_above "$main_window" ||
+  fail "the main window is not above again after OK: $(window_state "$main_window")"
+step "after OK the box is gone and the main window is above again"
+
+# The button kept the focus through the box; Tab goes on to the result box.
+activate "$main_window" || fail "the main window could not be activated after the box"
+xdotool key --clearmodifiers Tab
+result=$(copy_focused_box) || fail "could not read the result box after the failed calculation"
+[[ $result == 635 ]] || fail "after the failed calculation the result box holds \"$result\", not 635"
+step "the failed calculation left the result box at 635"
+
+wmctrl -i -c "$main_window"
+app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+xs_wait 10 "the program to exit after its window was closed" app_gone ||
+  fail "the program is still running 10 s after its window was closed"
+rc=0
+wait "$app_pid" || rc=$?
+app_pid=""
+((rc == 0)) || fail "the program exited with code $rc after its window was closed"
+step "closing the window ends the process with exit code 0"
+echo "e2e: all checks passed"
