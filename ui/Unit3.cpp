@@ -1,0 +1,92 @@
+#include "Unit3.h"
+
+#include "build_info.h"
+#include "shell.h"
+
+#include "calculation/tyre_height.h"
+
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPixmap>
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    ui.setupUi(this);
+    setFont(shell::FormFont());
+    setWindowIcon(QIcon(QString::fromLatin1(shell::kIconPath)));
+    // Set before the native window exists, so nothing is re-created.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    ui.Label5->setText(QStringLiteral("ВЕРСИЯ ") + QString::fromUtf8(build_info::kVersion));
+    ui.Label6->setText(QString::fromUtf8(build_info::kAuthor));
+    ui.Label7->setText(QString::fromUtf8(build_info::kPlace));
+    ui.Label8->setText(QStringLiteral("E-MAIL     ") + QString::fromUtf8(build_info::kEmail));
+
+    for (QLineEdit* edit : {ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4})
+        edit->installEventFilter(this);
+    ui.Button1->installEventFilter(this);
+    ui.TabSheet3->installEventFilter(this);
+
+    connect(ui.Button1, &QPushButton::clicked, this, &TForm1::Button1Clicked);
+
+    // The tab strip takes the focus when the window first becomes active.
+    ui.PageControl1->setFocus();
+}
+
+void TForm1::Button1Click() {
+    const std::string height = calculation::CalculateTyreHeight(
+        ui.Edit1->text().toStdString(), ui.Edit2->text().toStdString(),
+        ui.Edit3->text().toStdString());
+    ui.Edit4->setText(QString::fromStdString(height));
+}
+
+void TForm1::Button1Clicked() noexcept {
+    shell::Dispatch(this, &TForm1::Button1Click);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.Button1)
+        return ButtonEvent(event);
+    if (watched == ui.TabSheet3) {
+        if (event->type() == QEvent::Show && !pictureLoaded_)
+            ShowPicture();
+        return false;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(watched))
+        return EditEvent(edit, event);
+    return false;
+}
+
+bool TForm1::EditEvent(QLineEdit* edit, QEvent* event) {
+    if (event->type() != QEvent::FocusIn)
+        return false;
+    // Qt selects all only for Tab and Backtab; the box does it for every
+    // way in but a left-button click, which places the cursor instead.
+    const auto* focus = static_cast<QFocusEvent*>(event);
+    const bool leftClick = focus->reason() == Qt::MouseFocusReason &&
+                           QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+    if (!leftClick)
+        edit->selectAll();
+    return false;
+}
+
+bool TForm1::ButtonEvent(QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    // A plain push button ignores Enter; this one is pressed by it.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const auto held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (!enter || (key->modifiers() & held))
+        return false;
+    ui.Button1->click();
+    return true;
+}
+
+void TForm1::ShowPicture() {
+    // Decoded when the about page first shows, not at start-up; drawn at its
+    // own size from the corner, so the control's 129 x 129 clips it.
+    pictureLoaded_ = true;
+    ui.Image1->setPixmap(QPixmap(QString::fromLatin1(shell::kPicturePath)));
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Form1: the calculator page, the help page and the about page.
+
+#include "ui_Unit3.h"
+
+#include <QWidget>
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // OnClick of Button1: Edit4 gets the tyre height of Edit1..Edit3. Catches
+    // nothing: on failure Edit4 keeps its text and the exception goes to the
+    // shell's dispatch boundary.
+    void Button1Click();
+
+    // The controls, named as in the form description.
+    Ui::TForm1 ui;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Button1Clicked() noexcept;
+    bool EditEvent(QLineEdit* edit, QEvent* event);
+    bool ButtonEvent(QEvent* event);
+    void ShowPicture();
+
+    bool pictureLoaded_ = false;
+};

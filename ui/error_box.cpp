@@ -1,0 +1,73 @@
+// ShowError and the rules for the text it shows.
+
+#include "shell.h"
+
+#include "calculation/errors.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace shell {
+
+QString WithFullStop(const QString& message) {
+    if (message.isEmpty() || message.back().unicode() <= u'.')
+        return message;
+    return message + u'.';
+}
+
+QString ShortenedInMiddle(const QString& text, qsizetype bound) {
+    if (text.size() <= bound)
+        return text;
+    static const QString ellipsis(QChar(0x2026));
+    qsizetype tail = (bound - ellipsis.size()) / 2;
+    qsizetype head = bound - ellipsis.size() - tail;
+    // Never split a surrogate pair: drop its half instead.
+    if (head > 0 && text[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && text[text.size() - tail].isLowSurrogate())
+        --tail;
+    return text.first(head) + ellipsis + text.last(tail);
+}
+
+QString ErrorBoxText(const std::exception& error) {
+    const auto* own = dynamic_cast<const calculation::Exception*>(&error);
+    const QString message = own ? QString::fromStdString(own->Message())
+                                : QString::fromUtf8(error.what());
+    return ShortenedInMiddle(WithFullStop(message), kMaxShownLength);
+}
+
+void ShowError(const std::exception& error) {
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    QWidget* const owner = MainWindow();
+    // An owned box is stacked with its owner; without one it could open
+    // behind the always-on-top main window.
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(error),
+                    QMessageBox::Ok, owner);
+    // Typed text must never be read as markup.
+    box.setTextFormat(Qt::PlainText);
+
+    // The box is not topmost: the main window steps down while it is up.
+    // Done on the native window, since QWidget::setWindowFlag would destroy
+    // and re-create a visible window.
+    QPointer<QWindow> topmost;
+    if (owner && owner->windowHandle() &&
+        owner->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint)) {
+        topmost = owner->windowHandle();
+        topmost->setFlag(Qt::WindowStaysOnTopHint, false);
+    }
+
+    box.exec();
+
+    if (topmost)
+        topmost->setFlag(Qt::WindowStaysOnTopHint, true);
+    if (previous)
+        previous->activateWindow();
+}
+
+}  // namespace shell

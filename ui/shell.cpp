@@ -1,0 +1,149 @@
+#include "shell.h"
+
+#include "Unit3.h"
+#include "calculation/float_mode.h"
+#include "calculation/number_text.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QLocale>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace shell {
+namespace {
+
+QString& TitleStorage() {
+    static QString title;
+    return title;
+}
+
+QPointer<QWidget>& MainWindowStorage() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Re-reads the separator when the application hears that the locale changed.
+class LocaleWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::LocaleChange)
+            Dispatch(ReadDecimalSeparator);
+        return false;
+    }
+};
+
+// One character of `text` from its start: two UTF-16 units for a surrogate pair.
+qsizetype FirstCharacterLength(const QString& text) {
+    if (text.size() >= 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
+        return 2;
+    return text.isEmpty() ? 0 : 1;
+}
+
+}  // namespace
+
+std::optional<QByteArray> PlatformOverride(
+    const std::function<QByteArray(const char*)>& env) {
+    if (!env("QT_QPA_PLATFORM").isEmpty())
+        return std::nullopt;
+    const bool wayland = !env("WAYLAND_DISPLAY").isEmpty() ||
+                         env("XDG_SESSION_TYPE") == "wayland";
+    if (!wayland || env("DISPLAY").isEmpty())
+        return std::nullopt;
+    // Wayland stays as the fallback should the X server refuse the connection.
+    return QByteArray("xcb;wayland");
+}
+
+void ChooseWindowSystem() {
+    const auto platform =
+        PlatformOverride([](const char* name) { return qgetenv(name); });
+    if (platform)
+        qputenv("QT_QPA_PLATFORM", *platform);
+}
+
+std::string SeparatorOf(const QLocale& locale) {
+    const QString point = locale.decimalPoint();
+    const qsizetype length = FirstCharacterLength(point);
+    if (length == 0)
+        return ".";
+    return point.first(length).toStdString();
+}
+
+void ReadDecimalSeparator() {
+    calculation::SetDecimalSeparator(SeparatorOf(QLocale::system()));
+}
+
+void PrepareCalculation() {
+    ReadDecimalSeparator();
+    calculation::SetFloatingPointMode();
+}
+
+QString TitleFromPath(const QString& path) {
+    QString name = path.sliced(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    const qsizetype first = FirstCharacterLength(name);
+    return name.first(first) + name.sliced(first).toLower();
+}
+
+const QString& ApplicationTitle() {
+    return TitleStorage();
+}
+
+void SetUpApplication(QApplication& app) {
+    TitleStorage() = TitleFromPath(QCoreApplication::applicationFilePath());
+    app.setWindowIcon(QIcon(QString::fromLatin1(kIconPath)));
+    // Matches the windows to the desktop entry. No display name: Qt would
+    // append it to every caption.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TYREHEIGHT_APP_ID));
+    app.installEventFilter(new LocaleWatcher(&app));
+}
+
+std::unique_ptr<TForm1> CreateMainWindow() {
+    auto form = std::make_unique<TForm1>();
+    MainWindowStorage() = form.get();
+    PlaceCentred(*form);
+    return form;
+}
+
+QWidget* MainWindow() {
+    return MainWindowStorage().data();
+}
+
+QFont FormFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    return font;
+}
+
+void Dispatch(const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowError(error);
+    } catch (...) {
+        ShowError(std::runtime_error("Unknown exception"));
+    }
+}
+
+int Run(int argc, char** argv) {
+    ChooseWindowSystem();
+    PrepareCalculation();
+    QApplication app(argc, argv);
+    SetUpApplication(app);
+    const std::unique_ptr<TForm1> form = CreateMainWindow();
+    form->show();
+    QApplication::exec();
+    return 0;
+}
+
+}  // namespace shell

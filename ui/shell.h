@@ -1,0 +1,115 @@
+#pragma once
+// The application shell: start-up, the message loop, the one place where a
+// failed event handler is reported, and the rules it applies (title, decimal
+// separator, window system, font, placement).
+
+#include <QFont>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <memory>
+
+class QApplication;
+class QLocale;
+class QWidget;
+class TForm1;
+
+namespace shell {
+
+// --- Start-up -------------------------------------------------------------
+
+// The whole program: start-up, loop, exit code 0.
+int Run(int argc, char** argv);
+
+// Qt 6.4 cannot keep a Wayland window on top, so on a Wayland session with
+// XWayland at hand the program runs as an X11 client. Returns the
+// QT_QPA_PLATFORM value to set, or nothing when the user chose a platform or
+// there is no X server. `env` reads an environment variable ("" if unset).
+std::optional<QByteArray> PlatformOverride(
+    const std::function<QByteArray(const char*)>& env);
+// Applies PlatformOverride to this process; must run before QApplication.
+void ChooseWindowSystem();
+
+// Reads the decimal separator for the calculation and sets its floating-point
+// mode. Runs before the application object exists.
+void PrepareCalculation();
+
+// Title, icons, desktop id, and re-reading the separator on LocaleChange.
+void SetUpApplication(QApplication& app);
+
+// Creates Form1, makes it the application's main window (the owner of the
+// error boxes) and moves it to its place; the caller shows it.
+std::unique_ptr<TForm1> CreateMainWindow();
+// The main window while it exists, else null.
+QWidget* MainWindow();
+
+// --- Title ----------------------------------------------------------------
+
+// The executable's file name after the last "/", cut at its first ".", with
+// everything after the first character lower-cased.
+QString TitleFromPath(const QString& path);
+// The title SetUpApplication derived; the caption of every error box.
+const QString& ApplicationTitle();
+
+// --- Decimal separator ------------------------------------------------------
+
+// The first character of the locale's decimal separator as UTF-8, "." if it
+// has none.
+std::string SeparatorOf(const QLocale& locale);
+// Hands SeparatorOf(QLocale::system()) to the calculation.
+void ReadDecimalSeparator();
+
+// --- Window ---------------------------------------------------------------
+
+// "MS Sans Serif" at 11 pixels, or the desktop's sans-serif where it is missing.
+QFont FormFont();
+// Resource paths of the art.
+inline constexpr char kIconPath[] = ":/tyreheight/wheel-32.png";
+inline constexpr char kPicturePath[] = ":/tyreheight/tyre.jpg";
+
+// Where a window of outer size `outer` goes: centred on the virtual desktop
+// (the union of `monitors`), measured from its top-left and no further left
+// or up than that corner; if that place is not wholly on monitors, centred on
+// `primary`.
+QPoint CentredPlace(QSize outer, const QList<QRect>& monitors, QRect primary);
+// Moves the not yet shown `window` there and moves it once more when the
+// window manager's frame becomes known, so that the frame ends up centred.
+void PlaceCentred(QWidget& window);
+
+// --- Errors ---------------------------------------------------------------
+
+// Longest text an error box shows in full; longer ones keep their start and
+// end around an ellipsis, so the box opens at once and fits on the screen.
+inline constexpr qsizetype kMaxShownLength = 200;
+
+// The message with "." appended unless it is empty or its last character's
+// code is "." (46) or below.
+QString WithFullStop(const QString& message);
+// `text` cut to at most `bound` characters by an ellipsis in its middle.
+QString ShortenedInMiddle(const QString& text, qsizetype bound);
+// What the error box says for `error`.
+QString ErrorBoxText(const std::exception& error);
+
+// Shows the message of `error` in a modal box captioned with the application
+// title; returns when the user has dismissed it.
+void ShowError(const std::exception& error);
+
+// The one boundary between Qt's event delivery and the program's handlers:
+// Qt's own libraries carry no unwind tables, so nothing may be thrown through
+// them. Runs one handler; whatever leaves it is shown once by ShowError.
+void Dispatch(const std::function<void()>& handler) noexcept;
+
+template <class Receiver>
+void Dispatch(Receiver* receiver, void (Receiver::*handler)()) noexcept {
+    Dispatch([receiver, handler] { (receiver->*handler)(); });
+}
+
+}  // namespace shell
