@@ -1,0 +1,52 @@
+// SetDecimalSeparator keeps the first UTF-8 character of its argument.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calculation/number_text.h"
+
+namespace {
+
+using calculation::DecimalSeparator;
+using calculation::SetDecimalSeparator;
+
+TEST(DecimalSeparator, KeepsTheFirstWellFormedCharacter) {
+    struct Case {
+        std::string argument;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {",", ","},
+        {".", "."},
+        {"", "."},
+        {",.", ","},
+        {"ab", "a"},
+        {"\xD9\xAB", "\xD9\xAB"},                   // U+066B ARABIC DECIMAL SEPARATOR
+        {"\xD9\xAB" "xyz", "\xD9\xAB"},
+        {"\xE2\x80\xA4", "\xE2\x80\xA4"},           // three bytes
+        {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80"},  // four bytes
+        {"\xD9", "."},                              // cut short
+        {"\xD9" ",", "."},                          // lead byte without continuation
+        {"\xAB", "."},                              // lone continuation byte
+        {"\xFF", "."},
+        {"\xC0\xAC", "."},                          // overlong ","
+        {"\xE0\x80\xAC", "."},                      // overlong ","
+        {"\xED\xA0\x80", "."},                      // a surrogate
+        {"\xF4\x90\x80\x80", "."},                  // beyond U+10FFFF
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.argument));
+        SetDecimalSeparator(",");  // something else first, so "." is really set
+        SetDecimalSeparator(c.argument);
+        EXPECT_EQ(DecimalSeparator(), c.kept);
+    }
+    SetDecimalSeparator(".");
+}
+
+TEST(DecimalSeparator, IsDotUntilSet) {
+    // Runs in its own process under ctest, so nothing has set it yet.
+    EXPECT_EQ(DecimalSeparator(), ".");
+}
+
+}  // namespace
