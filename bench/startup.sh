@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Start-up benchmark (measured, not asserted):
+#   bench/startup.sh [BUILD_DIR] [RUNS]
+# Time from starting the program to its window's first paint, and its resident memory at
+# that moment, against an empty Qt Widgets window of the same size built with the same
+# compiler and flags (bench/startup/empty_window.cpp). Both run in the same private Xvfb
+# with openbox, alternately, RUNS times each after one unmeasured warm-up run; the medians
+# and their ratios are printed. The issue's target is a ratio of at most 1.25 for both.
+#
+# How the first paint is seen: an LD_PRELOAD probe (bench/startup/first_paint_probe.cpp)
+# wraps the libxcb calls by which Qt puts a painted backing store on screen and notes the
+# first one aimed at one of the program's own windows, with CLOCK_REALTIME and VmRSS read
+# in the process right then. The clock starts in this script just before it execs the
+# program, so the time covers loading the libraries, Qt's start-up, creating the window,
+# the window manager's framing and mapping, and painting; it ends when the pixels are sent
+# to the server. The probe is the same for both programs and changes nothing in them.
+#
+# BUILD_DIR defaults to build/release; it must hold ui/tyreheight and the two helpers
+# under bench/startup/ (built when the benchmarks are). RUNS defaults to 21.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(realpath "${1:-$top/build/release}")
+runs=${2:-21}
+program=$build/ui/tyreheight
+baseline=$build/bench/startup/empty_window
+probe=$build/bench/startup/first_paint_probe.so
+for file in "$program" "$baseline" "$probe"; do
+  [[ -e $file ]] || { echo "startup: $file is missing: build $build first" >&2; exit 1; }
+done
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "startup: RUNS must be a positive number" >&2; exit 1; }
+
+# shellcheck source=../tests/e2e/x-session.sh
+source "$top/tests/e2e/x-session.sh"
+
+run_pid=""
+results=""
+cleanup() {
+  local rc=$?
+  [[ -n $run_pid ]] && xs_stop_pid "$run_pid"
+  xs_stop
+  [[ -n $results && -d $results ]] && rm -rf "$results"
+  exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+xs_start 1280x1024 || exit 1
+results=$(mktemp -d "${TMPDIR:-/tmp}/startup-bench.XXXXXX")
+
+# measure NAME EXECUTABLE: appends "MILLISECONDS RSS_KIB" to $results/NAME.
+measure() {
+  local name=$1 exe=$2 out="$results/probe" start
+  rm -f "$out"
+  start=$EPOCHREALTIME
+  (
+    export LD_PRELOAD=$probe STARTUP_PROBE_OUT=$out
+    exec "$exe" >/dev/null 2>&1
+  ) &
+  run_pid=$!
+  if ! xs_wait 20 "$name to paint its window" test -s "$out"; then
+    echo "startup: $name painted nothing within 20 s" >&2
+    exit 1
+  fi
+  xs_stop_pid "$run_pid"
+  run_pid=""
+  awk -v start="$start" '{ printf "%.3f %d\n", ($1 - start) * 1000, $2 }' "$out" >>"$results/$name"
+}
+
+measure warmup "$baseline"
+measure warmup "$program"
+for ((i = 0; i < runs; i++)); do
+  measure empty "$baseline"
+  measure program "$program"
+done
+
+# median COLUMN FILE
+median() {
+  sort -g -k"$1","$1" "$2" | awk -v c="$1" '{ v[NR] = $c }
+    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+range() {
+  sort -g -k"$1","$1" "$2" | awk -v c="$1" 'NR == 1 { lo = $c } { hi = $c }
+    END { if (c == 1) printf "%.1f-%.1f\n", lo, hi; else print lo "-" hi }'
+}
+
+empty_ms=$(median 1 "$results/empty")
+empty_kib=$(median 2 "$results/empty")
+program_ms=$(median 1 "$results/program")
+program_kib=$(median 2 "$results/program")
+
+echo "startup: $runs runs each, alternating, under Xvfb with openbox ($DISPLAY)"
+printf '%-14s %14s %18s %16s %20s\n' "" "first paint ms" "(range)" "RSS at paint KiB" "(range)"
+printf '%-14s %14.1f %18s %16d %20s\n' "empty window" "$empty_ms" "$(range 1 "$results/empty")" \
+  "$empty_kib" "$(range 2 "$results/empty")"
+printf '%-14s %14.1f %18s %16d %20s\n' "tyreheight" "$program_ms" "$(range 1 "$results/program")" \
+  "$program_kib" "$(range 2 "$results/program")"
+awk -v pm="$program_ms" -v em="$empty_ms" -v pk="$program_kib" -v ek="$empty_kib" 'BEGIN {
+  printf "ratio          time %.2f  memory %.2f  (target: at most 1.25 each)\n", pm / em, pk / ek
+}'
