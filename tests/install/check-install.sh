@@ -130,7 +130,7 @@ stage() {
 }
 
 deb() {
-  local work
+  # Global: the exit trap runs after this function has returned.
   work=$(mktemp -d "${TMPDIR:-/tmp}/tyreheight-deb.XXXXXX")
   trap 'rm -rf "$work"' EXIT
   cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 \
@@ -179,6 +179,7 @@ deb() {
 
   # The unpacked package is as good as the staged install.
   dpkg-deb -x "$package" "$work/root"
+  check_tree_files "$work/root"
   check_desktop "$work/root"
   check_metainfo "$work/root"
   cmp "$work/root$prefix/share/doc/tyreheight/copyright" "$SOURCE_DIR/LICENSE" || fail "copyright is not the licence"
