@@ -91,6 +91,56 @@ void AppendDigits(const DigitRuns& runs, std::int64_t count, BigUint& n) {
 
 }  // namespace
 
+long double WideDecimalToExtended(Uint128 d, int exponent10, bool negative) {
+    constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
+    std::uint64_t pow5 = 1;
+    for (int i = exponent10 < 0 ? -exponent10 : exponent10; i > 0; --i) pow5 *= 5;  // < 2^63
+    long double result = 0;
+
+    if (exponent10 >= 0) {
+        // d * 5^e in three 64-bit words (below 2^190), then its leading 128 bits.
+        const Uint128 low = static_cast<std::uint64_t>(d) * Uint128{pow5};
+        const Uint128 high = static_cast<std::uint64_t>(d >> 64) * Uint128{pow5} + (low >> 64);
+        const auto w0 = static_cast<std::uint64_t>(low);
+        const auto w1 = static_cast<std::uint64_t>(high);
+        const auto w2 = static_cast<std::uint64_t>(high >> 64);
+        if (w2 == 0) {
+            const Uint128 q = (Uint128{w1} << 64) | w0;
+            RoundToExtended(q, false, exponent10, negative, result);
+        } else {
+            const int shift = 64 - __builtin_clzll(w2);  // drop this many low bits
+            const Uint128 q = (Uint128{w2} << (128 - shift)) | (((Uint128{w1} << 64) | w0) >> shift);
+            const bool sticky = (w0 & (kAllOnes >> (64 - shift))) != 0;
+            RoundToExtended(q, sticky, exponent10 + shift, negative, result);
+        }
+        return result;
+    }
+
+    // d * 2^s / 5^f, with s making the quotient 126 or 127 bits long: long
+    // division of three words by one (d * 2^s < 2^189).
+    const int f = -exponent10;
+    const int s = 126 + (64 - __builtin_clzll(pow5)) - BitLength128(d);
+    std::uint64_t w[3] = {0, 0, 0};
+    const std::uint64_t dw[2] = {static_cast<std::uint64_t>(d), static_cast<std::uint64_t>(d >> 64)};
+    for (int i = 0; i < 2; ++i) {
+        const int bit = i * 64 + s;  // where this word's lowest bit lands
+        const int word = bit / 64;
+        const int offset = bit % 64;
+        if (word < 3) w[word] |= dw[i] << offset;
+        if (offset != 0 && word + 1 < 3) w[word + 1] |= dw[i] >> (64 - offset);
+    }
+    std::uint64_t q[3];
+    std::uint64_t r = 0;
+    for (int i = 2; i >= 0; --i) {
+        const Uint128 cur = (Uint128{r} << 64) | w[i];
+        q[i] = static_cast<std::uint64_t>(cur / pow5);
+        r = static_cast<std::uint64_t>(cur - Uint128{q[i]} * pow5);
+    }
+    const Uint128 quotient = (Uint128{q[1]} << 64) | q[0];  // q[2] is 0
+    RoundToExtended(quotient, r != 0, -s - f, negative, result);
+    return result;
+}
+
 bool DecimalToExtended(const DigitRuns& runs, std::int64_t count, std::int64_t exponent10,
                        bool negative, long double& result) {
     // Beyond kMaxExactDigits digits the truncated value T and T + 1 ulp of the

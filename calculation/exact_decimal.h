@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "calculation/big_uint.h"
+
 namespace calculation::detail {
 
 // Decimal significant digits spread over at most two runs of text (the integer
@@ -28,6 +30,11 @@ constexpr std::int64_t kMaxExactDigits = 11600;
 // [-4950, 4933]. Returns false when the rounded value overflows.
 bool DecimalToExtended(const DigitRuns& runs, std::int64_t count, std::int64_t exponent10,
                        bool negative, long double& result);
+
+// The middle path: d * 10^exponent10 for d < 10^38 and |exponent10| <= 27,
+// exactly rounded with 128- and 192-bit integer arithmetic (the power of five
+// fits 64 bits, so no big integer is needed). The result is always finite.
+long double WideDecimalToExtended(Uint128 d, int exponent10, bool negative);
 
 // The first 16 significant decimal digits of |x| (truncated, not rounded) and
 // the decimal exponent k with 10^(k-1) <= |x| < 10^k. x is finite and nonzero.

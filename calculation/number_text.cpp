@@ -42,6 +42,8 @@ struct ScannedNumber {
     std::string_view fractionDigits;
     std::uint64_t head = 0;            // first (up to) 19 significant digits
     std::int64_t headCount = 0;        // digits in head
+    std::uint64_t tail = 0;            // the (up to) 19 after them
+    std::int64_t tailCount = 0;        // digits in tail
     std::int64_t significant = 0;      // digits from the first nonzero one
     std::int64_t lastNonzero = 0;      // position of the last nonzero among them (1-based)
     std::int64_t exponent10 = 0;       // value = digits * 10^exponent10
@@ -66,6 +68,9 @@ bool Scan(std::string_view text, std::string_view separator, ScannedNumber& out)
             if (out.headCount < 19) {
                 out.head = out.head * 10 + d;
                 ++out.headCount;
+            } else if (out.tailCount < 19) {
+                out.tail = out.tail * 10 + d;
+                ++out.tailCount;
             }
             if (d != 0) out.lastNonzero = out.significant;
         }
@@ -150,6 +155,18 @@ long double TextToReal(const std::string& text) {
         const std::uint64_t d = n.head / kPow10U[n.headCount - count];
         long double x;
         if (TryShortPath(d, e, x)) return n.negative ? -x : x;
+    }
+
+    // Up to 38 digits and a moderate exponent: exact in fixed-width integers.
+    if (count <= 38) {
+        // All collected digits (zeros after the last nonzero included).
+        const std::int64_t collected = n.headCount + n.tailCount;
+        const std::int64_t eCollected = n.exponent10 + (n.significant - collected);
+        if (eCollected >= -kMaxExactPow10 && eCollected <= kMaxExactPow10) {
+            const detail::Uint128 d =
+                detail::Uint128{n.head} * kPow10U[n.tailCount] + n.tail;
+            return detail::WideDecimalToExtended(d, static_cast<int>(eCollected), n.negative);
+        }
     }
 
     // Exact fallback for long digit strings and large exponents.

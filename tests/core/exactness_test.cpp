@@ -181,6 +181,22 @@ TEST_F(Exactness, MidpointsAcrossTheRange) {
     }
 }
 
+TEST_F(Exactness, MidpointsWithTwentyToThirtyEightDigits) {
+    // From 2^63 up the midpoints are written in 20 to about 40 digits: the
+    // fixed-width middle path decides their ties.
+    std::mt19937_64 random(38);
+    for (int i = 0; i < 300; ++i) {
+        const auto biased = static_cast<std::uint16_t>(16383 + 63 + random() % 64);
+        CheckMidpoint(FromFields(biased, random() | (1ull << 63)));
+    }
+    // Their halves, quarters, ...: a fraction part and a negative exponent.
+    for (int shift = 1; shift <= 27; ++shift) {
+        const long double x = FromFields(static_cast<std::uint16_t>(16383 + 63 - shift),
+                                         random() | (1ull << 63));
+        CheckMidpoint(x);
+    }
+}
+
 TEST_F(Exactness, OverflowAndUnderflowThresholds) {
     // LDBL_MAX is 0.118973149535723176502...E4933; half an ulp above it the
     // value rounds to infinity (the tie goes to the even, infinite side).
