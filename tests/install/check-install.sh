@@ -7,6 +7,8 @@
 #   check-install.sh deb      - build the Debian package and check its contents and fields
 # Settings come from the environment (see tests/install/CMakeLists.txt).
 set -euo pipefail
+# English validator messages, and Cyrillic read as characters rather than bytes.
+export LC_ALL=C.UTF-8
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
