@@ -25,23 +25,40 @@ namespace calculation {
 // "1E" is 1 and a lone separator is 0.
 //
 // The result is the exactly rounded (nearest, ties to even) extended value of
-// the decimal number, negated last for "-": a value too small for the range
-// becomes subnormal or zero. Throws EConvertError with the message
+// the decimal number, whatever its length, negated last for "-" (so "-0" is
+// the negative zero): a value too small for the range becomes subnormal or
+// zero. Throws EConvertError with the message
 // "'<text>' is not a valid floating point value" when the text breaks the
-// grammar or its value overflows. Linear in the length of the text.
+// grammar or its value overflows (rounds to infinity). Linear in the length
+// of the text, constant memory beyond the message. Assumes the x87 unit at
+// 64-bit precision, rounding to nearest (the process default, which
+// SetFloatingPointMode restores).
 long double TextToReal(const std::string& text);
 
 // The integer nearest to x, ties to the even one. Throws EInvalidOp when that
 // integer lies outside [-2^63, 2^63 - 1] (or x is not finite).
 std::int64_t RoundHalfEven(long double x);
 
-// General format with 15 significant digits: "0" for zero; integer digits for
-// magnitudes below 1E15 after rounding; otherwise d[SEP ddd]E<k>, with the
-// decimal separator and no sign on the exponent. Never fails.
+// General format with 15 significant digits. The magnitude is rounded to 15
+// significant digits from its exact binary value (a sixteenth digit of 5 or
+// more rounds up) and trailing zeros are dropped; with k digits before the
+// point after rounding (and "whole" meaning the rounded value):
+//   zero (either sign)          "0"
+//   whole, k <= 15              the integer digits, no separator: "635", "-26"
+//   k >= 16                     d[SEP ddd]E<k-1>: "1E15", "1,5E15", "-9.22337203685478E18"
+//   not whole, 1E-5 <= |x|      integer part (at least "0"), SEP, the remaining
+//                               significant digits: "635.1", "0.00001"
+//   below 1E-5                  d[SEP ddd]E-<n>: "1.234E-7"
+//   infinities, NaN             "INF", "-INF", "NAN"
+// SEP is the decimal separator. The calculation only hands it whole numbers.
+// Never fails.
 std::string RealToText(long double x);
 
 // The decimal separator shared by TextToReal and RealToText: the UTF-8 text of
-// one character. An empty or invalid argument sets ".".
+// one character. SetDecimalSeparator keeps the first character of its argument
+// (one to four bytes, e.g. U+066B); it sets "." when the argument is empty or
+// does not start with a well-formed UTF-8 character. Not thread-safe: set it
+// from the thread that calculates.
 void SetDecimalSeparator(const std::string& separator);
 const std::string& DecimalSeparator();
 
