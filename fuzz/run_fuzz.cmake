@@ -1,9 +1,9 @@
 # A bounded libFuzzer run on a fresh copy of the seed corpus.
 # Fails when the fuzzer stops on a finding (crash, sanitizer report, failed
 # check, timeout, memory limit) or exits non-zero for any other reason.
-# Inputs: FUZZER, SEEDS, DICT, WORK, SECONDS.
+# Inputs: FUZZER, SEEDS, DICT, WORK, SECONDS, FORKS.
 
-foreach(var FUZZER SEEDS DICT WORK SECONDS)
+foreach(var FUZZER SEEDS DICT WORK SECONDS FORKS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_fuzz.cmake: ${var} is not set")
   endif()
@@ -20,6 +20,9 @@ file(COPY ${seeds} DESTINATION "${WORK}/corpus")
 
 execute_process(
   COMMAND "${FUZZER}"
+    -fork=${FORKS}
+    -ignore_timeouts=0
+    -ignore_ooms=0
     -max_total_time=${SECONDS}
     -timeout=10
     -rss_limit_mb=2048
