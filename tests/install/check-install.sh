@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks of what `cmake --install` and `cpack -G DEB` deliver.
 #   check-install.sh stage    - install into $STAGE_DIR with DESTDIR (the fixture)
-#   check-install.sh files    - the staged files are exactly the expected ones
+#   check-install.sh files    - the staged files are exactly the expected ones; manual page, changelog
 #   check-install.sh desktop  - the desktop entry and its icons
 #   check-install.sh metainfo - the AppStream metadata
 #   check-install.sh deb      - build the Debian package and check its contents and fields
@@ -58,6 +58,17 @@ check_tree_files() {  # root
   local dyn
   dyn=$(readelf -d "$root$prefix/bin/$EXECUTABLE")
   ! grep -E '\((RPATH|RUNPATH)\)' <<<"$dyn" >&2 || fail "installed executable keeps a run path"
+}
+
+check_docs() {  # root
+  local root=$1 page="$1$prefix/share/man/man1/$EXECUTABLE.1.gz" out
+  # man --warnings passes groff's complaints on to stderr.
+  out=$(man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) || fail "man cannot format $page"
+  [[ -z $out ]] || fail "manual page warnings:"$'\n'"$out"
+  [[ $(MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | head -n1) == "TYREHEIGHT(1)"* ]] || fail "$page is not section 1 of $EXECUTABLE"
+  local top
+  top=$(gzip -dc "$root$prefix/share/doc/tyreheight/changelog.gz" | head -n1)
+  [[ $top == "tyreheight ($VERSION) "* ]] || fail "changelog starts with '$top', not version $VERSION"
 }
 
 desktop_key() {  # file key -> value of key in [Desktop Entry]
@@ -182,6 +193,7 @@ deb() {
   # The unpacked package is as good as the staged install.
   dpkg-deb -x "$package" "$work/root"
   check_tree_files "$work/root"
+  check_docs "$work/root"
   check_desktop "$work/root"
   check_metainfo "$work/root"
   cmp "$work/root$prefix/share/doc/tyreheight/copyright" "$SOURCE_DIR/LICENSE" || fail "copyright is not the licence"
@@ -190,7 +202,7 @@ deb() {
 
 case ${1:-} in
   stage) stage ;;
-  files) check_tree_files "$STAGE_DIR" ;;
+  files) check_tree_files "$STAGE_DIR"; check_docs "$STAGE_DIR" ;;
   desktop) check_desktop "$STAGE_DIR" ;;
   metainfo) check_metainfo "$STAGE_DIR" ;;
   deb) deb ;;
