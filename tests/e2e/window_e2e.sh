@@ -160,6 +160,10 @@ xs_wait 5 "_NET_WM_STATE_ABOVE on the main window" is_above "$main_window" ||
   fail "the main window is not above: $(window_state "$main_window")"
 step "the main window is above (_NET_WM_STATE_ABOVE)"
 
+prop "$main_window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
+  fail "the main window carries no 32x32 icon (_NET_WM_ICON)"
+step "the main window carries the 32x32 icon"
+
 # A good calculation first, so that the failed one afterwards can be seen to leave the
 # result box alone. Focus starts on the tab strip; Tab runs Edit1, Edit2, Edit3, Button1, Edit4.
 activate "$main_window" || fail "the main window could not be activated"
