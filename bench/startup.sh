@@ -29,7 +29,7 @@ for file in "$program" "$baseline" "$probe"; do
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "startup: RUNS must be a positive number" >&2; exit 1; }
 
-# shellcheck source=../tests/e2e/x-session.sh
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/x-session.sh
 source "$top/tests/e2e/x-session.sh"
 
 run_pid=""

@@ -16,7 +16,7 @@ out=$(realpath "$out")
 for tool in import convert xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is not installed" >&2; exit 1; }
 done
-# shellcheck source=../tests/e2e/x-session.sh
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/x-session.sh
 source "$top/tests/e2e/x-session.sh"
 
 readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"

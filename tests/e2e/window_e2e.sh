@@ -8,7 +8,7 @@ set -euo pipefail
 exe=${1:?usage: window_e2e.sh EXECUTABLE}
 exe=$(realpath "$exe")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=x-session.sh
+# shellcheck source-path=SCRIPTDIR source=x-session.sh
 source "$here/x-session.sh"
 
 readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"
@@ -143,9 +143,10 @@ xs_wait 20 "a window captioned \"$caption\"" find_main ||
 step "main window $main_window is managed and captioned \"$caption\""
 
 hints=$(prop "$main_window" WM_NORMAL_HINTS)
-grep -q "minimum size: $client_w by $client_h" <<<"$hints" &&
-  grep -q "maximum size: $client_w by $client_h" <<<"$hints" ||
+if ! grep -q "minimum size: $client_w by $client_h" <<<"$hints" ||
+  ! grep -q "maximum size: $client_w by $client_h" <<<"$hints"; then
   fail "size hints are not min = max = ${client_w}x${client_h}: $hints"
+fi
 step "minimum and maximum size hints are both ${client_w}x${client_h}"
 
 read -r _ _ w h _ < <(geometry "$main_window") || fail "no geometry for the main window"

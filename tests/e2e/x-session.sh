@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private X session for driving the real program: Xvfb on a display it picks itself,
 # optionally split into monitors, with openbox as the window manager.
 # Sourced by the end-to-end test, scripts/screenshots.sh and bench/startup.sh.
