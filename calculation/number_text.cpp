@@ -1,6 +1,6 @@
 #include "calculation/number_text.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string_view>
 
 #include "calculation/errors.h"
@@ -208,9 +208,8 @@ namespace {
 // 15 significant digits, half up on the exact value, of a finite nonzero x,
 // and k with 10^(k-1) <= rounded |x| < 10^k. An integer of at most 15 digits
 // comes back whole; otherwise `digits` has exactly 15 digits.
-void RoundTo15(long double x, std::uint64_t& digits, int& k) {
+void RoundTo15(long double x, const detail::ExtendedBits& b, std::uint64_t& digits, int& k) {
     std::uint64_t d16;
-    const detail::ExtendedBits b = detail::Unpack(x);
     const int e2 = b.biasedExponent - detail::kExponentBias - 63;
     if (b.biasedExponent != 0 && e2 >= -63 && e2 <= 0 &&
         (e2 == 0 || (b.significand & ((1ull << -e2) - 1)) == 0)) {
@@ -237,48 +236,70 @@ void RoundTo15(long double x, std::uint64_t& digits, int& k) {
 }  // namespace
 
 std::string RealToText(long double x) {
-    if (std::isnan(x)) return "NAN";
-    if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
-    if (x == 0) return "0";
+    // Classified from the bits: cheaper than x87 comparisons.
+    const detail::ExtendedBits bits = detail::Unpack(x);
+    if (bits.biasedExponent == detail::kMaxBiasedExponent) {
+        if ((bits.significand << 1) != 0) return "NAN";
+        return bits.negative ? "-INF" : "INF";
+    }
+    if (bits.significand == 0) return "0";
 
     std::uint64_t digits;
     int k;
-    RoundTo15(x, digits, k);
+    RoundTo15(x, bits, digits, k);
 
-    // The significant digits, trailing zeros dropped.
-    std::string sig = std::to_string(digits);
-    while (sig.size() > 1 && sig.back() == '0') sig.pop_back();
+    // The significant digits, trailing zeros dropped (at most 15).
+    char sig[20];
+    int count = 0;
+    while (digits % 10 == 0) digits /= 10;
+    for (std::uint64_t d = digits; d != 0; d /= 10) sig[count++] = static_cast<char>('0' + d % 10);
+    std::reverse(sig, sig + count);
 
+    // Written into a fixed buffer: at most sign, 15 digits, 4 zeros, a
+    // separator of up to 4 bytes and "E-4951".
     const std::string& separator = SeparatorStorage();
-    std::string out;
-    if (std::signbit(x)) out += '-';
-    auto appendExponentForm = [&] {
-        out += sig[0];
-        if (sig.size() > 1) {
-            out += separator;
-            out.append(sig, 1);
-        }
-        out += 'E';
-        out += std::to_string(k - 1);
+    char out[48];
+    char* o = out;
+    auto put = [&o](const char* from, int n) {
+        for (int i = 0; i < n; ++i) *o++ = from[i];
     };
+    auto putSeparator = [&] { put(separator.data(), static_cast<int>(separator.size())); };
+    if (bits.negative) *o++ = '-';
     if (k >= 16 || k <= -5) {  // 1E15 and up, or below 1E-5
-        appendExponentForm();
+        *o++ = sig[0];
+        if (count > 1) {
+            putSeparator();
+            put(sig + 1, count - 1);
+        }
+        *o++ = 'E';
+        int power = k - 1;
+        if (power < 0) {
+            *o++ = '-';
+            power = -power;
+        }
+        char exponent[8];
+        int n = 0;
+        do {
+            exponent[n++] = static_cast<char>('0' + power % 10);
+            power /= 10;
+        } while (power != 0);
+        while (n > 0) *o++ = exponent[--n];
     } else if (k >= 1) {
-        if (static_cast<int>(sig.size()) <= k) {
-            out += sig;
-            out.append(static_cast<std::size_t>(k) - sig.size(), '0');
+        if (count <= k) {
+            put(sig, count);
+            for (int i = count; i < k; ++i) *o++ = '0';
         } else {
-            out.append(sig, 0, static_cast<std::size_t>(k));
-            out += separator;
-            out.append(sig, static_cast<std::size_t>(k));
+            put(sig, k);
+            putSeparator();
+            put(sig + k, count - k);
         }
     } else {
-        out += '0';
-        out += separator;
-        out.append(static_cast<std::size_t>(-k), '0');
-        out += sig;
+        *o++ = '0';
+        putSeparator();
+        for (int i = k; i < 0; ++i) *o++ = '0';
+        put(sig, count);
     }
-    return out;
+    return std::string(out, static_cast<std::size_t>(o - out));
 }
 
 void SetDecimalSeparator(const std::string& separator) {
