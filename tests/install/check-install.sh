@@ -72,7 +72,9 @@ check_docs() {  # root
 }
 
 desktop_key() {  # file key -> value of key in [Desktop Entry]
-  sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$(sed 's/[][]/\\&/g' <<<"$2")"'=//p}' "$1"
+  local key=${2//[/\\[}
+  key=${key//]/\\]}
+  sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$key"'=//p}' "$1"
 }
 
 check_desktop() {  # root
@@ -161,7 +163,6 @@ deb() {
     || fail "package files differ from the expected set (- expected, + packaged)"
   ! awk '$2 != "root/root"' <<<"$listing" | grep . >&2 || fail "package entries not owned by root"
 
-  local field
   field() { dpkg-deb -f "$package" "$1"; }
   [[ $(field Package) == tyreheight ]] || fail "Package is $(field Package)"
   [[ $(field Version) == "$VERSION" ]] || fail "Version is $(field Version), expected $VERSION"
