@@ -84,6 +84,19 @@ bool TForm1::ButtonEvent(QEvent* event) {
     return true;
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Qt's tab widget turns pages with Ctrl+Tab only; Ctrl+PageDown and
+    // Ctrl+PageUp, the other usual keys, reach the form unused.
+    const bool pageKey = event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp;
+    if (!pageKey || event->modifiers() != Qt::ControlModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    QTabWidget* const pages = ui.PageControl1;
+    const int step = event->key() == Qt::Key_PageDown ? 1 : pages->count() - 1;
+    pages->setCurrentIndex((pages->currentIndex() + step) % pages->count());
+}
+
 void TForm1::ShowPicture() {
     // Decoded when the about page first shows, not at start-up; drawn at its
     // own size from the corner, so the control's 129 x 129 clips it.

@@ -5,12 +5,42 @@
 #include "calculation/errors.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace shell {
+namespace {
+
+// On screens up to 1024 pixels wide QMessageBox lets a long unbroken text
+// make the box as wide as the screen, and the window manager's frame then
+// pushes it over the edge. This box narrows itself to fit, frame included.
+class ErrorBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QRect screen = this->screen()->availableGeometry();
+        // Room for a frame that may not be known yet.
+        const int widest = screen.width() - 64;
+        if (width() <= widest || !layout())
+            return;
+        const int height = layout()->hasHeightForWidth()
+                               ? layout()->totalHeightForWidth(widest)
+                               : this->height();
+        setFixedSize(widest, std::min(height, screen.height() - 64));
+        move(screen.left() + (screen.width() - widest) / 2, y());
+    }
+};
+
+}  // namespace
 
 QString WithFullStop(const QString& message) {
     if (message.isEmpty() || message.back().unicode() <= u'.')
@@ -47,7 +77,7 @@ void ShowError(const std::exception& error) {
     QWidget* const owner = MainWindow();
     // An owned box is stacked with its owner; without one it could open
     // behind the always-on-top main window.
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(error),
+    ErrorBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(error),
                     QMessageBox::Ok, owner);
     // Typed text must never be read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -38,8 +38,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &window_)
             return false;
+        // Not on Show: until the first show is done Qt may still shift the
+        // window by its frame, and frameGeometry() is not yet where it ends up.
         switch (event->type()) {
-        case QEvent::Show:
+        case QEvent::Paint:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowActivate:

@@ -1,0 +1,302 @@
+// Form1 as data: every control's class, place, size, text and alignment,
+// the window's own properties, the font actually used, the art and the
+// accessible names.
+
+#include "shell.h"
+#include "Unit3.h"
+
+#include <QAccessible>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QTabBar>
+#include <QtTest>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr int kLeftTop = Qt::AlignLeft | Qt::AlignTop;
+constexpr int kCentreTop = Qt::AlignHCenter | Qt::AlignTop;
+constexpr int kNotALabel = -1;
+
+QString ShownText(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    return {};
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form_;
+
+    QWidget* Control(const QString& name) { return form_->findChild<QWidget*>(name); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        shell::PrepareCalculation();
+        shell::SetUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    void init() {
+        form_ = shell::CreateMainWindow();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void cleanup() { form_.reset(); }
+
+    void controls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("parentName");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        auto row = [](const char* name, const char* cls, const char* parent, QRect geometry,
+                      const QString& text, int alignment) {
+            QTest::newRow(name) << name << cls << parent << geometry << text << alignment;
+        };
+        row("PageControl1", "QTabWidget", "Form1", {0, 0, 441, 177}, "", kNotALabel);
+
+        row("Label1", "QLabel", "TabSheet1", {16, 24, 137, 13}, "ШИРИНА ПОКРЫШКИ", kLeftTop);
+        row("Label2", "QLabel", "TabSheet1", {16, 56, 121, 13}, "ВЫСОТА ПРОФИЛЯ", kLeftTop);
+        row("Label3", "QLabel", "TabSheet1", {16, 88, 169, 13}, "ПОСАДОЧНЫЙ ДИАМЕТР", kLeftTop);
+        row("Label4", "QLabel", "TabSheet1", {16, 120, 129, 13}, "ВЫСОТА ПОКРЫШКИ", kLeftTop);
+        row("Edit1", "QLineEdit", "TabSheet1", {176, 16, 113, 21}, "0", kNotALabel);
+        row("Edit2", "QLineEdit", "TabSheet1", {176, 48, 113, 21}, "0", kNotALabel);
+        row("Edit3", "QLineEdit", "TabSheet1", {176, 80, 113, 21}, "0", kNotALabel);
+        row("Button1", "QPushButton", "TabSheet1", {304, 16, 113, 113}, "РАССЧИТАТЬ", kNotALabel);
+        row("Edit4", "QLineEdit", "TabSheet1", {176, 112, 113, 21}, "0", kNotALabel);
+
+        row("Label9", "QLabel", "TabSheet2", {0, 24, 433, 13}, "ПОЛЯ ДЛЯ ЗАПОЛНЕНИЯ", kCentreTop);
+        row("Label10", "QLabel", "TabSheet2", {0, 56, 433, 13}, "- ШИРИНА ПОКРЫШКИ (ММ) -", kCentreTop);
+        row("Label11", "QLabel", "TabSheet2", {0, 72, 433, 13}, "- ВЫСОТА ПРОФИЛЯ (%) -", kCentreTop);
+        row("Label12", "QLabel", "TabSheet2", {0, 88, 433, 13}, "- ПОСАДОЧНЫЙ ДИАМЕТР (ДЮЙМ) -", kCentreTop);
+        row("Label13", "QLabel", "TabSheet2", {0, 120, 433, 13},
+            "ВЫСОТА ПОКРЫШКИ ВЫВОДИТСЯ В МИЛЛИМЕТРАХ", kCentreTop);
+
+        row("Image1", "QLabel", "TabSheet3", {8, 8, 129, 129}, "", kLeftTop);
+        row("Label5", "QLabel", "TabSheet3", {144, 16, 289, 13}, "ВЕРСИЯ 2003-1.0", kCentreTop);
+        row("Label6", "QLabel", "TabSheet3", {144, 48, 289, 13}, EXPECTED_ABOUT_AUTHOR, kCentreTop);
+        row("Label7", "QLabel", "TabSheet3", {144, 80, 289, 13}, EXPECTED_ABOUT_PLACE, kCentreTop);
+        row("Label8", "QLabel", "TabSheet3", {144, 112, 289, 13},
+            QStringLiteral("E-MAIL     ") + EXPECTED_ABOUT_EMAIL, kCentreTop);
+    }
+    void controls() {
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        QFETCH(QString, parentName);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QWidget* const control = Control(name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
+        QCOMPARE(control->parentWidget()->objectName(), parentName);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(ShownText(control), text);
+        if (alignment != kNotALabel) {
+            const auto* label = qobject_cast<QLabel*>(control);
+            QCOMPARE(int(label->alignment()), alignment);
+            QVERIFY(!label->wordWrap());
+            if (!text.isEmpty())
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+    }
+
+    void everyControlIsNamedInTheTable() {
+        // Nothing but the listed controls, the pages and Qt's own parts of the tab widget.
+        QStringList named;
+        const QTabBar* const strip = form_->ui.PageControl1->tabBar();
+        for (const QWidget* widget : form_->findChildren<QWidget*>()) {
+            if (widget == strip || strip->isAncestorOf(widget) ||
+                widget->objectName() == "qt_tabwidget_stackedwidget")
+                continue;
+            named << widget->objectName();
+        }
+        named.sort();
+        QStringList expected{"PageControl1", "TabSheet1", "TabSheet2", "TabSheet3",
+                             "Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Image1"};
+        for (int i = 1; i <= 13; ++i)
+            expected << QStringLiteral("Label%1").arg(i);
+        expected.sort();
+        QCOMPARE(named, expected);
+    }
+
+    void versionComesFromTheProject() {
+        const QString version = QStringLiteral("ВЕРСИЯ %1-%2.%3")
+                                    .arg(EXPECTED_VERSION_MAJOR)
+                                    .arg(EXPECTED_VERSION_MINOR)
+                                    .arg(EXPECTED_VERSION_PATCH);
+        QCOMPARE(form_->ui.Label5->text(), version);
+    }
+
+    void window() {
+        QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form_->windowTitle(), QStringLiteral("РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"));
+        QCOMPARE(form_->size(), QSize(441, 177));
+        QCOMPARE(form_->minimumSize(), QSize(441, 177));
+        QCOMPARE(form_->maximumSize(), QSize(441, 177));
+        QVERIFY(form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(form_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(form_->windowIcon().availableSizes().contains(QSize(32, 32)));
+        form_->resize(600, 400);
+        QCOMPARE(form_->size(), QSize(441, 177));
+    }
+
+    void pages() {
+        QTabWidget* const tabs = form_->ui.PageControl1;
+        QCOMPARE(tabs->tabPosition(), QTabWidget::North);
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->currentIndex(), 0);
+        const QStringList names{"TabSheet1", "TabSheet2", "TabSheet3"};
+        const QStringList captions{"ПРОГРАММА", "ПОМОЩЬ", "О ПРОГРАММЕ"};
+        for (int i = 0; i < 3; ++i) {
+            tabs->setCurrentIndex(i);
+            QWidget* const page = tabs->widget(i);
+            QCOMPARE(page->objectName(), names[i]);
+            QCOMPARE(tabs->tabText(i), captions[i]);
+            QVERIFY(page->isVisible());
+            // The page, as Qt's style sizes it, holds every control whole.
+            for (const QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(page->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        }
+    }
+
+    void editBoxesAndButton() {
+        for (QLineEdit* edit : {form_->ui.Edit1, form_->ui.Edit2, form_->ui.Edit3, form_->ui.Edit4}) {
+            QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
+            QVERIFY(!edit->isReadOnly());
+            QVERIFY(!edit->validator());
+            QCOMPARE(edit->inputMask(), QString());
+            // Past Qt's default limit of 32767 nothing is cut.
+            const QString pasted(100000, u'8');
+            edit->clear();
+            edit->insert(pasted);
+            QCOMPARE(edit->text(), pasted);
+        }
+        QPushButton* const button = form_->ui.Button1;
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+        QVERIFY(button->shortcut().isEmpty());
+        QVERIFY(!button->text().contains(u'&'));
+    }
+
+    void fontIsTheFormsOwnOrTheDesktopSans() {
+        QFont sans(QStringLiteral("sans-serif"));
+        sans.setStyleHint(QFont::SansSerif);
+        const QString fallback = QFontInfo(sans).family();
+        for (const QWidget* widget : form_->findChildren<QWidget*>()) {
+            const QFontInfo used(widget->font());
+            QCOMPARE(used.pixelSize(), 11);
+            QVERIFY2(used.family() == "MS Sans Serif" || used.family() == fallback,
+                     qPrintable(used.family()));
+            QVERIFY(!used.bold());
+            QVERIFY(!used.italic());
+        }
+    }
+
+    void noLabelTextIsCut() {
+        // The labels clip, so each text must fit its label in the font used.
+        for (const QLabel* label : form_->findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            const QFontMetrics metrics(label->font());
+            const QString text = label->text();
+            const QRect ink = metrics.boundingRect(text);
+            const QString what = label->objectName() + ": " + text;
+            QVERIFY2(metrics.horizontalAdvance(text) <= label->width(), qPrintable(what));
+            QVERIFY2(ink.width() <= label->width(), qPrintable(what));
+            // Drawn from the top: the ink lies between the label's top and bottom edges.
+            QVERIFY2(metrics.ascent() + ink.top() >= 0, qPrintable(what));
+            QVERIFY2(metrics.ascent() + ink.bottom() < label->height(), qPrintable(what));
+        }
+    }
+
+    void artLoads() {
+        const QImage icon(QString::fromLatin1(shell::kIconPath));
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QVERIFY(icon.colorCount() > 0 && icon.colorCount() <= 16);
+        const QImage picture(QString::fromLatin1(shell::kPicturePath));
+        QCOMPARE(picture.size(), QSize(130, 130));
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
+    void pictureDrawnAtItsSizeFromTheCorner() {
+        form_->ui.PageControl1->setCurrentIndex(2);
+        QLabel* const image = form_->ui.Image1;
+        QCOMPARE(image->pixmap().size(), QSize(130, 130));
+        QVERIFY(!image->hasScaledContents());
+        const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = QImage(QString::fromLatin1(shell::kPicturePath))
+                                   .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), QSize(129, 129));
+        QCOMPARE(shown, picture.copy(0, 0, 129, 129));
+    }
+
+    void accessibleNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::addColumn<int>("role");
+        QTest::newRow("Edit1") << "Edit1" << "ШИРИНА ПОКРЫШКИ" << int(QAccessible::EditableText);
+        QTest::newRow("Edit2") << "Edit2" << "ВЫСОТА ПРОФИЛЯ" << int(QAccessible::EditableText);
+        QTest::newRow("Edit3") << "Edit3" << "ПОСАДОЧНЫЙ ДИАМЕТР" << int(QAccessible::EditableText);
+        QTest::newRow("Edit4") << "Edit4" << "ВЫСОТА ПОКРЫШКИ" << int(QAccessible::EditableText);
+        QTest::newRow("Button1") << "Button1" << "РАССЧИТАТЬ" << int(QAccessible::Button);
+    }
+    void accessibleNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, accessibleName);
+        QFETCH(int, role);
+        QAccessibleInterface* const iface = QAccessible::queryAccessibleInterface(Control(name));
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), accessibleName);
+        QCOMPARE(int(iface->role()), role);
+    }
+
+    void pageTabsAreAccessible() {
+        QAccessibleInterface* const bar =
+            QAccessible::queryAccessibleInterface(form_->ui.PageControl1->tabBar());
+        QVERIFY(bar);
+        QStringList tabs;
+        for (int i = 0; i < bar->childCount(); ++i)
+            if (bar->child(i)->role() == QAccessible::PageTab)
+                tabs << bar->child(i)->text(QAccessible::Name);
+        QCOMPARE(tabs, (QStringList{"ПРОГРАММА", "ПОМОЩЬ", "О ПРОГРАММЕ"}));
+    }
+
+    void pagesSwitchFromTheKeyboard() {
+        QTabWidget* const tabs = form_->ui.PageControl1;
+        form_->ui.Edit1->setText(QStringLiteral("205"));
+        form_->ui.Edit1->setFocus();
+        QWindow* const native = form_->windowHandle();
+        struct Step { Qt::Key key; Qt::KeyboardModifiers modifiers; int page; };
+        const Step steps[] = {
+            {Qt::Key_Tab, Qt::ControlModifier, 1},
+            {Qt::Key_PageDown, Qt::ControlModifier, 2},
+            {Qt::Key_Tab, Qt::ControlModifier, 0},
+            {Qt::Key_PageUp, Qt::ControlModifier, 2},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+            {Qt::Key_PageUp, Qt::ControlModifier, 0},
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(native, step.key, step.modifiers);
+            QCOMPARE(tabs->currentIndex(), step.page);
+        }
+        // Switching pages changes nothing else.
+        QCOMPARE(form_->ui.Edit1->text(), QStringLiteral("205"));
+    }
+};
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"
