@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
@@ -124,6 +125,43 @@ void BM_Baseline(benchmark::State& state, const Calculation* c) {
     }
 }
 
+// The two steps after the arithmetic, alone, to show where a calculation's
+// time goes. The value passes through memory so the compiler cannot fold it.
+void BM_RoundHalfEven(benchmark::State& state, long double x) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        std::int64_t h = calculation::RoundHalfEven(x);
+        benchmark::DoNotOptimize(h);
+    }
+}
+
+void BM_llrintl(benchmark::State& state, long double x) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        long long h = std::llrintl(x);  // nearest, ties to even in the default mode
+        benchmark::DoNotOptimize(h);
+    }
+}
+
+void BM_RealToText(benchmark::State& state, long double x) {
+    calculation::SetDecimalSeparator(",");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        std::string text = calculation::RealToText(x);
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+void BM_snprintf(benchmark::State& state, long double x) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.15Lg", x);
+        std::string text = buf;
+        benchmark::DoNotOptimize(text);
+    }
+}
+
 struct Pair {
     std::string label;
     std::string ours, baseline;
@@ -150,6 +188,15 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(base.c_str(), BM_Baseline, &c);
         Pairs().push_back({std::string("CalculateTyreHeight ") + c.label, ours, base, "baseline"});
     }
+    benchmark::RegisterBenchmark("RoundHalfEven(635.1)", BM_RoundHalfEven, 635.1L);
+    benchmark::RegisterBenchmark("llrintl(635.1)", BM_llrintl, 635.1L);
+    Pairs().push_back({"RoundHalfEven 635.1", "RoundHalfEven(635.1)", "llrintl(635.1)", "llrintl"});
+    benchmark::RegisterBenchmark("RealToText(635)", BM_RealToText, 635.0L);
+    benchmark::RegisterBenchmark("snprintf_15Lg(635)", BM_snprintf, 635.0L);
+    Pairs().push_back({"RealToText 635", "RealToText(635)", "snprintf_15Lg(635)", "snprintf"});
+    benchmark::RegisterBenchmark("RealToText(1,5E15)", BM_RealToText, 1.5e15L);
+    benchmark::RegisterBenchmark("snprintf_15Lg(1,5E15)", BM_snprintf, 1.5e15L);
+    Pairs().push_back({"RealToText 1,5E15", "RealToText(1,5E15)", "snprintf_15Lg(1,5E15)", "snprintf"});
 }
 
 double ToNanoseconds(double t, benchmark::TimeUnit unit) {
