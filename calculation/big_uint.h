@@ -7,6 +7,7 @@
 // length. Exceeding the capacity would be a bug in the callers' bounds, so it
 // aborts rather than writing past the end.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,15 @@ public:
     static constexpr int kLimbs = 1280;  // 40,960 bits
 
     BigUint() = default;
+    // Only the limbs in use are copied (and ever read).
+    BigUint(const BigUint& other) : size_(other.size_) {
+        std::copy(other.limbs_, other.limbs_ + other.size_, limbs_);
+    }
+    BigUint& operator=(const BigUint& other) {
+        size_ = other.size_;
+        std::copy(other.limbs_, other.limbs_ + other.size_, limbs_);
+        return *this;
+    }
     explicit BigUint(std::uint64_t v) {
         limbs_[0] = static_cast<std::uint32_t>(v);
         limbs_[1] = static_cast<std::uint32_t>(v >> 32);
