@@ -12,8 +12,9 @@
 #include <QPixmap>
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    ui.setupUi(this);
+    // Set first, so that every control is created with it.
     setFont(shell::FormFont());
+    ui.setupUi(this);
     setWindowIcon(QIcon(QString::fromLatin1(shell::kIconPath)));
     // Set before the native window exists, so nothing is re-created.
     setWindowFlag(Qt::WindowStaysOnTopHint);
