@@ -64,22 +64,22 @@ bool RoundToExtended(Uint128 q, bool sticky, std::int64_t binaryExponent, bool n
     return true;
 }
 
-// Appends the first `count` significant digits of the runs to `n`, nine at a
-// time.
+// Appends the first `count` significant digits of the runs to `n`, nineteen
+// at a time.
 void AppendDigits(const DigitRuns& runs, std::int64_t count, BigUint& n) {
-    std::uint32_t chunk = 0;
-    std::uint32_t scale = 1;
+    std::uint64_t chunk = 0;
+    std::uint64_t scale = 1;
     bool started = false;
     for (std::string_view run : {runs.integer, runs.fraction}) {
         for (char c : run) {
             if (count == 0) break;
-            const auto digit = static_cast<std::uint32_t>(c - '0');
+            const auto digit = static_cast<std::uint64_t>(c - '0');
             if (!started && digit == 0) continue;
             started = true;
             chunk = chunk * 10 + digit;
             scale *= 10;
             --count;
-            if (scale == 1000000000u) {
+            if (scale == 10000000000000000000ull) {
                 n.MulAdd(scale, chunk);
                 chunk = 0;
                 scale = 1;
@@ -176,7 +176,7 @@ bool DecimalToExtended(const DigitRuns& runs, std::int64_t count, std::int64_t e
     } else {
         den.ShiftLeft(-shift);
     }
-    const Uint128 q = DivideSmallQuotient(n, den, 67);
+    const Uint128 q = DivideSmallQuotient(n, den);
     return RoundToExtended(q, sticky || !n.IsZero(), -shift - f, negative, result);
 }
 
@@ -206,7 +206,7 @@ void LeadingDigits16(long double x, std::uint64_t& digits, int& k) {
         den.MulPow5(-p);
         den.ShiftLeft(-p);
     }
-    auto d = static_cast<std::uint64_t>(DivideSmallQuotient(num, den, 57));
+    std::uint64_t d = DivideSmall64(num, den);
     k = static_cast<int>(k0);
     if (d >= 10000000000000000ull) {
         d /= 10;
