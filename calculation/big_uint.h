@@ -155,15 +155,16 @@ private:
 // left holding the remainder. The quotient is estimated in extended
 // precision from the leading bits and then corrected exactly.
 inline std::uint64_t DivideSmall64(BigUint& num, const BigUint& den) {
-    // Both scaled so that den lies in [2^63, 2^64): each estimate is within
-    // about q * 2^-62 of the quotient q still to find.
+    // Both scaled so that den lies in [2^63, 2^64). Each round takes a step
+    // safely below the estimated quotient (the margin holds even if the x87
+    // unit were left at single precision or another rounding direction), so
+    // the product never exceeds num, and leaves at most q * 2^-15 + 3 to find.
     const std::int64_t scale = den.BitLength() - 64;
     const long double divisor = den.Scaled(scale);
     std::uint64_t q = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 8; ++round) {
         const long double estimate = num.Scaled(scale) / divisor;
-        // Step below the estimate, so that the product never exceeds num.
-        const long double safe = estimate - estimate * 0x1p-60L - 2.0L;
+        const long double safe = estimate - estimate * 0x1p-16L - 2.0L;
         if (std::isnan(safe) || safe >= 0x1p64L) std::abort();  // the caller's bound on q was wrong
         if (safe < 1.0L) break;
         const auto step = static_cast<std::uint64_t>(safe);
