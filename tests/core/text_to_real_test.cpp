@@ -87,7 +87,7 @@ TEST_F(ScanningRules, RejectedTextsNameTheWholeText) {
         "\xEF\xBC\x91",  // a full-width digit one
         "\xD9\xA1",      // an Arabic-Indic digit one
         "1_000",      "1'000",      "\xC2\xA0" "1",  // no-break space is not a blank
-        "1\xC2\xA0",  "  1 2  ",    "1e1 1",      "-",
+        "1\xC2\xA0",  "  1 2  ",    "1e1 1",      "1ee",  "1E+5 5",
     };
     for (const auto& text : cases) {
         SCOPED_TRACE(testing::PrintToString(text));
