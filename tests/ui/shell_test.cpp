@@ -48,8 +48,11 @@ private Q_SLOTS:
         QCOMPARE(shell::TitleFromPath(path), title);
     }
 
-    void titleComesFromTheExecutable() {
+    void applicationObject() {
+        // The title comes from the executable, the desktop id from the build.
         QCOMPARE(shell::ApplicationTitle(), QStringLiteral("shell_test"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(EXPECTED_APP_ID));
+        QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
     }
 
     void fullStopRule_data() {
