@@ -2,6 +2,7 @@
 // the window's own properties, the font actually used, the art and the
 // accessible names.
 
+#include "expected_about.h"
 #include "shell.h"
 #include "Unit3.h"
 
@@ -86,10 +87,12 @@ private Q_SLOTS:
 
         row("Image1", "QLabel", "TabSheet3", {8, 8, 129, 129}, "", kLeftTop);
         row("Label5", "QLabel", "TabSheet3", {144, 16, 289, 13}, "ВЕРСИЯ 2003-1.0", kCentreTop);
-        row("Label6", "QLabel", "TabSheet3", {144, 48, 289, 13}, EXPECTED_ABOUT_AUTHOR, kCentreTop);
-        row("Label7", "QLabel", "TabSheet3", {144, 80, 289, 13}, EXPECTED_ABOUT_PLACE, kCentreTop);
+        row("Label6", "QLabel", "TabSheet3", {144, 48, 289, 13},
+            QString::fromUtf8(EXPECTED_ABOUT_AUTHOR), kCentreTop);
+        row("Label7", "QLabel", "TabSheet3", {144, 80, 289, 13},
+            QString::fromUtf8(EXPECTED_ABOUT_PLACE), kCentreTop);
         row("Label8", "QLabel", "TabSheet3", {144, 112, 289, 13},
-            QStringLiteral("E-MAIL     ") + EXPECTED_ABOUT_EMAIL, kCentreTop);
+            QStringLiteral("E-MAIL     ") + QString::fromUtf8(EXPECTED_ABOUT_EMAIL), kCentreTop);
     }
     void controls() {
         QFETCH(QString, name);
