@@ -152,7 +152,10 @@ long double TextToReal(const std::string& text) {
     if (magnitude <= -4951) return n.negative ? -0.0L : 0.0L;  // < 2^-16446
 
     if (count <= 19) {
-        const std::uint64_t d = n.head / kPow10U[n.headCount - count];
+        // Zeros collected after the last nonzero digit come off (rarely: the
+        // division is worth avoiding).
+        const std::uint64_t d =
+            n.headCount == count ? n.head : n.head / kPow10U[n.headCount - count];
         long double x;
         if (TryShortPath(d, e, x)) return n.negative ? -x : x;
     }
