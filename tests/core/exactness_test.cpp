@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -260,6 +261,35 @@ TEST_F(Exactness, GeneratedTextsMatchTheReference) {
     // Both verdicts well represented.
     EXPECT_GT(accepted, total / 2);
     EXPECT_LT(accepted, total);
+}
+
+// Short strings of the grammar's own tokens, with separators that collide
+// with them (a digit, a sign, the blank, "e"): the core and the reference
+// scan them alike, and every rejection names the text.
+TEST_F(Exactness, TokenSoupMatchesTheReference) {
+    const char* separators[] = {".", ",", " ", "e", "E", "5", "0", "+", "-", "\xD9\xAB", "\xE2\x80\xA4"};
+    const char* tokens[] = {"0", "1", "5", "9", " ", "+", "-", "e", "E", ".", ",", "\xD9", "\xAB",
+                            "\xD9\xAB", "\xE2\x80\xA4", "x", "\t", "00", "500", "4999"};
+    std::mt19937_64 random(66);
+    int accepted = 0;
+    const int total = 40000;
+    for (int i = 0; i < total; ++i) {
+        calculation::SetDecimalSeparator(separators[random() % std::size(separators)]);
+        std::string text;
+        for (int n = static_cast<int>(random() % 12); n > 0; --n) text += tokens[random() % std::size(tokens)];
+        const auto ref = reference::TextToReal(text, calculation::DecimalSeparator());
+        std::string got;
+        try {
+            got = ExtendedHex(calculation::TextToReal(text));
+        } catch (const calculation::EConvertError& e) {
+            got = "ERR";
+            ASSERT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
+        }
+        ASSERT_EQ(got, Hex(ref)) << "text '" << text << "' separator '" << calculation::DecimalSeparator() << "'";
+        if (ref) ++accepted;
+    }
+    calculation::SetDecimalSeparator(".");
+    EXPECT_GT(accepted, total / 20);
 }
 
 }  // namespace
