@@ -10,7 +10,7 @@ foreach(var FUZZER SEEDS DICT WORK SECONDS FORKS)
 endforeach()
 
 file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/artifacts")
+file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/artifacts" "${WORK}/tmp")
 file(GLOB seeds "${SEEDS}/*")
 list(LENGTH seeds seed_count)
 if(seed_count EQUAL 0)
@@ -18,8 +18,9 @@ if(seed_count EQUAL 0)
 endif()
 file(COPY ${seeds} DESTINATION "${WORK}/corpus")
 
+# -fork keeps its job files under TMPDIR: keep them in the build tree too.
 execute_process(
-  COMMAND "${FUZZER}"
+  COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${WORK}/tmp" "${FUZZER}"
     -fork=${FORKS}
     -ignore_timeouts=0
     -ignore_ooms=0
