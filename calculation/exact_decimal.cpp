@@ -116,28 +116,24 @@ long double WideDecimalToExtended(Uint128 d, int exponent10, bool negative) {
         return result;
     }
 
-    // d * 2^s / 5^f, with s making the quotient 126 or 127 bits long: long
-    // division of three words by one (d * 2^s < 2^189).
+    // d * 2^s / 5^f with s chosen so that the quotient has 65 or 66 bits
+    // (enough for 64 bits, the rounding bit and, from the remainder, the
+    // sticky bit). The numerator then fits 128 bits. For a long d, s is
+    // negative: floor(floor(d / 2^-s) / 5^f) is still the quotient, and the
+    // bits shifted out join the sticky bit.
     const int f = -exponent10;
-    const int s = 126 + (64 - __builtin_clzll(pow5)) - BitLength128(d);
-    std::uint64_t w[3] = {0, 0, 0};
-    const std::uint64_t dw[2] = {static_cast<std::uint64_t>(d), static_cast<std::uint64_t>(d >> 64)};
-    for (int i = 0; i < 2; ++i) {
-        const int bit = i * 64 + s;  // where this word's lowest bit lands
-        const int word = bit / 64;
-        const int offset = bit % 64;
-        if (word < 3) w[word] |= dw[i] << offset;
-        if (offset != 0 && word + 1 < 3) w[word + 1] |= dw[i] >> (64 - offset);
+    const int s = 65 + (64 - __builtin_clzll(pow5)) - BitLength128(d);
+    Uint128 numerator;
+    bool sticky = false;
+    if (s >= 0) {
+        numerator = d << s;
+    } else {
+        numerator = d >> -s;
+        sticky = (d & ((Uint128{1} << -s) - 1)) != 0;
     }
-    std::uint64_t q[3];
-    std::uint64_t r = 0;
-    for (int i = 2; i >= 0; --i) {
-        const Uint128 cur = (Uint128{r} << 64) | w[i];
-        q[i] = static_cast<std::uint64_t>(cur / pow5);
-        r = static_cast<std::uint64_t>(cur - Uint128{q[i]} * pow5);
-    }
-    const Uint128 quotient = (Uint128{q[1]} << 64) | q[0];  // q[2] is 0
-    RoundToExtended(quotient, r != 0, -s - f, negative, result);
+    const Uint128 quotient = numerator / pow5;
+    sticky = sticky || quotient * pow5 != numerator;
+    RoundToExtended(quotient, sticky, -s - f, negative, result);
     return result;
 }
 

@@ -59,21 +59,24 @@ bool Scan(std::string_view text, std::string_view separator, ScannedNumber& out)
         ++i;
     }
 
-    auto takeDigits = [&](std::size_t from) {
-        std::size_t j = from;
-        for (; j < end && IsDigit(text[j]); ++j) {
-            const auto d = static_cast<std::uint64_t>(text[j] - '0');
-            if (out.significant == 0 && d == 0) continue;
-            ++out.significant;
-            if (out.headCount < 19) {
-                out.head = out.head * 10 + d;
-                ++out.headCount;
-            } else if (out.tailCount < 19) {
-                out.tail = out.tail * 10 + d;
-                ++out.tailCount;
-            }
-            if (d != 0) out.lastNonzero = out.significant;
+    // Significant digits go to head, then tail, then are only counted; the
+    // position of the last nonzero one is found afterwards, from the end.
+    std::int64_t uncollected = 0;
+    auto takeDigits = [&](std::size_t j) {
+        if (out.headCount == 0) {
+            while (j < end && text[j] == '0') ++j;  // leading zeros
         }
+        for (; out.headCount < 19 && j < end && IsDigit(text[j]); ++j) {
+            out.head = out.head * 10 + static_cast<std::uint64_t>(text[j] - '0');
+            ++out.headCount;
+        }
+        for (; out.tailCount < 19 && j < end && IsDigit(text[j]); ++j) {
+            out.tail = out.tail * 10 + static_cast<std::uint64_t>(text[j] - '0');
+            ++out.tailCount;
+        }
+        const std::size_t restStart = j;
+        while (j < end && IsDigit(text[j])) ++j;
+        uncollected += static_cast<std::int64_t>(j - restStart);
         return j;
     };
 
@@ -82,7 +85,10 @@ bool Scan(std::string_view text, std::string_view separator, ScannedNumber& out)
     out.integerDigits = text.substr(integerStart, i - integerStart);
     bool tookSomething = i > integerStart;
 
-    if (!separator.empty() && text.substr(i, separator.size()) == separator) {
+    const bool atSeparator = separator.size() == 1
+                                 ? i < end && text[i] == separator[0]
+                                 : !separator.empty() && text.substr(i, separator.size()) == separator;
+    if (atSeparator) {
         i += separator.size();
         tookSomething = true;
         const std::size_t fractionStart = i;
@@ -111,6 +117,19 @@ bool Scan(std::string_view text, std::string_view separator, ScannedNumber& out)
     if (i != end) return false;
 
     out.exponent10 = exponent - static_cast<std::int64_t>(out.fractionDigits.size());
+    out.significant = out.headCount + out.tailCount + uncollected;
+    if (out.significant != 0) {
+        // Trailing zeros, from the end of the fraction back into the integer
+        // digits; a nonzero digit exists, so this stops among the significant ones.
+        std::int64_t trailingZeros = 0;
+        for (std::string_view run : {out.fractionDigits, out.integerDigits}) {
+            std::size_t k = run.size();
+            while (k > 0 && run[k - 1] == '0') --k;
+            trailingZeros += static_cast<std::int64_t>(run.size() - k);
+            if (k > 0) break;
+        }
+        out.lastNonzero = out.significant - trailingZeros;
+    }
     return true;
 }
 
