@@ -83,8 +83,9 @@ std::string ConvertMessage(std::string_view text) {
     return message;
 }
 
-// TextToReal against the reference for one text and the current separator.
-void CheckConversion(const std::string& text, const std::string& separator) {
+// TextToReal against the reference for one text and the current separator;
+// returns the reference's value for the rounding checks.
+std::optional<long double> CheckConversion(const std::string& text, const std::string& separator) {
     const std::optional<long double> expected = reference::TextToReal(text, separator);
     try {
         const long double got = calculation::TextToReal(text);
@@ -105,6 +106,7 @@ void CheckConversion(const std::string& text, const std::string& separator) {
         Fail("TextToReal threw something other than EConvertError", text, separator,
              std::string("what: ") + e.what());
     }
+    return expected;
 }
 
 // The nearest integer, ties to even, by the C library (the rounding mode is
@@ -138,8 +140,9 @@ std::string ExpectedText(std::int64_t h, const std::string& separator) {
     return out + "E" + std::to_string(k - 1);
 }
 
-void CheckRounding(const std::string& text, const std::string& separator) {
-    const std::optional<long double> value = reference::TextToReal(text, separator);
+// RoundHalfEven and RealToText on an accepted text's value.
+void CheckRounding(const std::string& text, const std::string& separator,
+                   const std::optional<long double>& value) {
     if (!value) return;
     const std::optional<std::int64_t> expected = ExpectedRound(*value);
     try {
@@ -261,13 +264,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (calculation::DecimalSeparator() != separator)
             Fail("separator not kept", input, separator,
                  "DecimalSeparator() " + Printable(calculation::DecimalSeparator()));
-        CheckConversion(input, separator);
-        CheckRounding(input, separator);
+        CheckRounding(input, separator, CheckConversion(input, separator));
         // With no '\n' the only piece is the whole input, checked above.
-        for (int i = 0; count > 0 && i <= count; ++i) {
-            CheckConversion(pieces[i], separator);
-            CheckRounding(pieces[i], separator);
-        }
+        for (int i = 0; count > 0 && i <= count; ++i)
+            CheckRounding(pieces[i], separator, CheckConversion(pieces[i], separator));
         CheckCalculation(pieces[0], pieces[1], pieces[2], separator);
     }
     return 0;
