@@ -1,6 +1,7 @@
 #include "calculation/number_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "calculation/errors.h"
@@ -17,6 +18,22 @@ std::string& SeparatorStorage() {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Eight ASCII digits at p, as their value, or false if any byte is not a
+// digit (the usual SWAR test and conversion on a little-endian word).
+bool EightDigits(const char* p, std::uint64_t& value) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    const std::uint64_t low = v - 0x3030303030303030ull;   // borrows below '0'
+    const std::uint64_t high = v + 0x4646464646464646ull;  // carries above '9'
+    if (((low | high) & 0x8080808080808080ull) != 0) return false;
+    std::uint64_t d = low;
+    d = d * 10 + (d >> 8);  // pairs of digits
+    d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+    value = d;
+    return true;
+}
 
 constexpr std::uint64_t kPow10U[20] = {
     1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
@@ -61,20 +78,30 @@ bool Scan(std::string_view text, std::string_view separator, ScannedNumber& out)
 
     // Significant digits go to head, then tail, then are only counted; the
     // position of the last nonzero one is found afterwards, from the end.
-    std::int64_t uncollected = 0;
-    auto takeDigits = [&](std::size_t j) {
-        if (out.headCount == 0) {
+    // Locals, not members of `out`: stores through it could alias the text.
+    std::uint64_t head = 0, tail = 0;
+    std::int64_t headCount = 0, tailCount = 0, uncollected = 0;
+    auto takeDigits = [&](std::size_t j) __attribute__((always_inline)) {
+        if (headCount == 0) {
             while (j < end && text[j] == '0') ++j;  // leading zeros
         }
-        for (; out.headCount < 19 && j < end && IsDigit(text[j]); ++j) {
-            out.head = out.head * 10 + static_cast<std::uint64_t>(text[j] - '0');
-            ++out.headCount;
-        }
-        for (; out.tailCount < 19 && j < end && IsDigit(text[j]); ++j) {
-            out.tail = out.tail * 10 + static_cast<std::uint64_t>(text[j] - '0');
-            ++out.tailCount;
-        }
+        // At most 19 digits each, with one bound check per digit.
+        auto collect = [&](std::uint64_t& value, std::int64_t& count) __attribute__((always_inline)) {
+            const std::size_t start = j;
+            const std::size_t stop = std::min(end, j + static_cast<std::size_t>(19 - count));
+            std::uint64_t eight;
+            while (stop - j >= 8 && EightDigits(text.data() + j, eight)) {
+                value = value * 100000000ull + eight;
+                j += 8;
+            }
+            for (; j < stop && IsDigit(text[j]); ++j) value = value * 10 + static_cast<std::uint64_t>(text[j] - '0');
+            count += static_cast<std::int64_t>(j - start);
+        };
+        collect(head, headCount);
+        collect(tail, tailCount);
         const std::size_t restStart = j;
+        std::uint64_t ignored;
+        while (end - j >= 8 && EightDigits(text.data() + j, ignored)) j += 8;
         while (j < end && IsDigit(text[j])) ++j;
         uncollected += static_cast<std::int64_t>(j - restStart);
         return j;
@@ -117,7 +144,11 @@ bool Scan(std::string_view text, std::string_view separator, ScannedNumber& out)
     if (i != end) return false;
 
     out.exponent10 = exponent - static_cast<std::int64_t>(out.fractionDigits.size());
-    out.significant = out.headCount + out.tailCount + uncollected;
+    out.head = head;
+    out.headCount = headCount;
+    out.tail = tail;
+    out.tailCount = tailCount;
+    out.significant = headCount + tailCount + uncollected;
     if (out.significant != 0) {
         // Trailing zeros, from the end of the fraction back into the integer
         // digits; a nonzero digit exists, so this stops among the significant ones.
