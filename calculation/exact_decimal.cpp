@@ -14,6 +14,17 @@ int BitLength128(Uint128 v) {
     return low != 0 ? 64 - __builtin_clzll(low) : 0;
 }
 
+// 5^0 .. 5^27, all below 2^63: a lookup, not a chain of dependent multiplications.
+struct Pow5Table {
+    std::uint64_t v[28];
+    constexpr Pow5Table() : v() {
+        v[0] = 1;
+        for (int i = 1; i < 28; ++i) v[i] = v[i - 1] * 5;
+    }
+    constexpr std::uint64_t operator[](int i) const { return v[i]; }
+};
+constexpr Pow5Table kPow5;
+
 constexpr std::int64_t kMinNormalExponent = 1 - kExponentBias;        // -16382
 constexpr std::int64_t kSubnormalUlpExponent = kMinNormalExponent - 63;  // -16445
 
@@ -93,8 +104,7 @@ void AppendDigits(const DigitRuns& runs, std::int64_t count, BigUint& n) {
 
 long double WideDecimalToExtended(Uint128 d, int exponent10, bool negative) {
     constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
-    std::uint64_t pow5 = 1;
-    for (int i = exponent10 < 0 ? -exponent10 : exponent10; i > 0; --i) pow5 *= 5;  // < 2^63
+    const std::uint64_t pow5 = kPow5[exponent10 < 0 ? -exponent10 : exponent10];
     long double result = 0;
 
     if (exponent10 >= 0) {
