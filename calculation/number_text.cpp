@@ -185,9 +185,112 @@ bool TryShortPath(std::uint64_t d, std::int64_t e, long double& result) {
     return true;
 }
 
+// Up to 38 mantissa digits, leading zeros included: the first 19 in head,
+// the rest in tail.
+struct ShortMantissa {
+    std::uint64_t head = 0, tail = 0;
+    int headCount = 0, tailCount = 0;
+};
+
+// Appends the digits from p on to value until count reaches 19 or a
+// non-digit comes; returns where it stopped.
+__attribute__((always_inline)) inline const char* CollectDigits(const char* p, const char* end,
+                                                                std::uint64_t& value, int& count) {
+    const char* const stop = p + std::min<std::ptrdiff_t>(end - p, 19 - count);
+    const char* const start = p;
+    std::uint64_t eight;
+    while (stop - p >= 8 && EightDigits(p, eight)) {
+        value = value * 100000000ull + eight;
+        p += 8;
+    }
+    for (; p != stop && IsDigit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    count += static_cast<int>(p - start);
+    return p;
+}
+
+// A run of digits into m; nullptr when the mantissa would pass 38 digits.
+__attribute__((always_inline)) inline const char* TakeShortDigits(const char* p, const char* end,
+                                                                  ShortMantissa& m) {
+    p = CollectDigits(p, end, m.head, m.headCount);
+    if (m.headCount == 19) p = CollectDigits(p, end, m.tail, m.tailCount);
+    if (p != end && IsDigit(*p)) return nullptr;
+    return p;
+}
+
+// Fast exact path for the texts the boxes usually hold: at most 38 mantissa
+// digits and at most three exponent digits, in one pass with the checks in
+// the same order as Scan. It decides only texts it accepts and whose value
+// TryShortPath or WideDecimalToExtended gives exactly; for anything else
+// (rejected texts too) it returns false and the general path starts over.
+bool TryShortText(std::string_view text, std::string_view separator, long double& result) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ') ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+
+    ShortMantissa m;
+    p = TakeShortDigits(p, end, m);
+    if (p == nullptr) return false;
+    std::int64_t fractionDigits = 0;
+    const bool atSeparator =
+        separator.size() == 1
+            ? p != end && *p == separator[0]
+            : !separator.empty() && static_cast<std::size_t>(end - p) >= separator.size() &&
+                  std::memcmp(p, separator.data(), separator.size()) == 0;
+    if (atSeparator) {
+        const char* const fractionStart = p + separator.size();
+        p = TakeShortDigits(fractionStart, end, m);
+        if (p == nullptr) return false;
+        fractionDigits = p - fractionStart;
+    }
+    if (m.headCount == 0) return false;  // a lone separator, or nothing
+
+    std::int64_t exponent = 0;
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        // Three digits are always all read (the value before the third is
+        // below 500); a fourth is left to Scan.
+        for (int k = 0; k < 3 && p != end && IsDigit(*p); ++k, ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (p != end && IsDigit(*p)) return false;
+        if (negativeExponent) exponent = -exponent;
+    }
+    while (p != end && *p == ' ') ++p;
+    if (p != end) return false;
+
+    const std::int64_t e = exponent - fractionDigits;
+    if (m.tailCount == 0) {
+        if (m.head == 0) {
+            result = negative ? -0.0L : 0.0L;
+            return true;
+        }
+        long double x;
+        if (!TryShortPath(m.head, e, x)) return false;
+        result = negative ? -x : x;
+        return true;
+    }
+    const detail::Uint128 d = detail::Uint128{m.head} * kPow10U[m.tailCount] + m.tail;
+    if (d == 0 || e < -kMaxExactPow10 || e > kMaxExactPow10) return false;
+    result = detail::WideDecimalToExtended(d, static_cast<int>(e), negative);
+    return true;
+}
+
 }  // namespace
 
 long double TextToReal(const std::string& text) {
+    long double x;
+    if (TryShortText(text, SeparatorStorage(), x)) return x;
+
+    // The general path: any length, any exponent.
     ScannedNumber n;
     if (!Scan(text, SeparatorStorage(), n)) ThrowNotANumber(text);
 
@@ -206,7 +309,6 @@ long double TextToReal(const std::string& text) {
         // division is worth avoiding).
         const std::uint64_t d =
             n.headCount == count ? n.head : n.head / kPow10U[n.headCount - count];
-        long double x;
         if (TryShortPath(d, e, x)) return n.negative ? -x : x;
     }
 
@@ -223,7 +325,6 @@ long double TextToReal(const std::string& text) {
     }
 
     // Exact fallback for long digit strings and large exponents.
-    long double x;
     if (!detail::DecimalToExtended({n.integerDigits, n.fractionDigits}, count, e, n.negative, x))
         ThrowNotANumber(text);
     return x;
