@@ -7,6 +7,7 @@
 #include "calculation/errors.h"
 #include "calculation/exact_decimal.h"
 #include "calculation/extended_bits.h"
+#include "calculation/whole_text.h"
 
 namespace calculation {
 
@@ -359,27 +360,9 @@ std::int64_t RoundHalfEven(long double x) {
 
 namespace {
 
-// 15 significant digits, half up on the exact value, of a finite nonzero x,
-// and k with 10^(k-1) <= rounded |x| < 10^k. An integer of at most 15 digits
-// comes back whole; otherwise `digits` has exactly 15 digits.
-void RoundTo15(long double x, const detail::ExtendedBits& b, std::uint64_t& digits, int& k) {
-    std::uint64_t d16;
-    const int e2 = b.biasedExponent - detail::kExponentBias - 63;
-    if (b.biasedExponent != 0 && e2 >= -63 && e2 <= 0 &&
-        (e2 == 0 || (b.significand & ((1ull << -e2) - 1)) == 0)) {
-        // An integer below 2^64: the digits come straight from it.
-        const std::uint64_t u = e2 == 0 ? b.significand : b.significand >> -e2;
-        k = 1;
-        while (k < 20 && u >= kPow10U[k]) ++k;
-        if (k <= 15) {
-            digits = u;
-            return;
-        }
-        d16 = u / kPow10U[k - 16];
-    } else {
-        detail::LeadingDigits16(x, d16, k);
-    }
-    // A sixteenth digit of 5 or more rounds up.
+// A sixteen-digit prefix d16 (truncated) rounded to 15 digits, half up; k
+// as for the value, moved up when the rounding carries into a new digit.
+void RoundSixteenth(std::uint64_t d16, std::uint64_t& digits, int& k) {
     digits = d16 / 10 + (d16 % 10 >= 5 ? 1 : 0);
     if (digits == kPow10U[15]) {
         digits = kPow10U[14];
@@ -387,21 +370,35 @@ void RoundTo15(long double x, const detail::ExtendedBits& b, std::uint64_t& digi
     }
 }
 
-}  // namespace
-
-std::string RealToText(long double x) {
-    // Classified from the bits: cheaper than x87 comparisons.
-    const detail::ExtendedBits bits = detail::Unpack(x);
-    if (bits.biasedExponent == detail::kMaxBiasedExponent) {
-        if ((bits.significand << 1) != 0) return "NAN";
-        return bits.negative ? "-INF" : "INF";
+// RoundTo15 for a nonzero integer u: straight from its digits.
+void WholeTo15(std::uint64_t u, std::uint64_t& digits, int& k) {
+    k = 1;
+    while (k < 20 && u >= kPow10U[k]) ++k;
+    if (k <= 15) {
+        digits = u;
+        return;
     }
-    if (bits.significand == 0) return "0";
+    RoundSixteenth(u / kPow10U[k - 16], digits, k);
+}
 
-    std::uint64_t digits;
-    int k;
-    RoundTo15(x, bits, digits, k);
+// 15 significant digits, half up on the exact value, of a finite nonzero x,
+// and k with 10^(k-1) <= rounded |x| < 10^k. An integer of at most 15 digits
+// comes back whole; otherwise `digits` has exactly 15 digits.
+void RoundTo15(long double x, const detail::ExtendedBits& b, std::uint64_t& digits, int& k) {
+    const int e2 = b.biasedExponent - detail::kExponentBias - 63;
+    if (b.biasedExponent != 0 && e2 >= -63 && e2 <= 0 &&
+        (e2 == 0 || (b.significand & ((1ull << -e2) - 1)) == 0)) {
+        // An integer below 2^64.
+        WholeTo15(e2 == 0 ? b.significand : b.significand >> -e2, digits, k);
+        return;
+    }
+    std::uint64_t d16;
+    detail::LeadingDigits16(x, d16, k);
+    RoundSixteenth(d16, digits, k);
+}
 
+// The text of a finite nonzero value from RoundTo15's digits and k.
+std::string FormatRounded(bool negative, std::uint64_t digits, int k) {
     // The significant digits, trailing zeros dropped (at most 15).
     char sig[20];
     int count = 0;
@@ -418,7 +415,7 @@ std::string RealToText(long double x) {
         for (int i = 0; i < n; ++i) *o++ = from[i];
     };
     auto putSeparator = [&] { put(separator.data(), static_cast<int>(separator.size())); };
-    if (bits.negative) *o++ = '-';
+    if (negative) *o++ = '-';
     if (k >= 16 || k <= -5) {  // 1E15 and up, or below 1E-5
         *o++ = sig[0];
         if (count > 1) {
@@ -454,6 +451,34 @@ std::string RealToText(long double x) {
         put(sig, count);
     }
     return std::string(out, static_cast<std::size_t>(o - out));
+}
+
+}  // namespace
+
+std::string detail::WholeToText(std::int64_t h) {
+    if (h == 0) return "0";
+    const bool negative = h < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(h) : static_cast<std::uint64_t>(h);
+    std::uint64_t digits;
+    int k;
+    WholeTo15(magnitude, digits, k);
+    return FormatRounded(negative, digits, k);
+}
+
+std::string RealToText(long double x) {
+    // Classified from the bits: cheaper than x87 comparisons.
+    const detail::ExtendedBits bits = detail::Unpack(x);
+    if (bits.biasedExponent == detail::kMaxBiasedExponent) {
+        if ((bits.significand << 1) != 0) return "NAN";
+        return bits.negative ? "-INF" : "INF";
+    }
+    if (bits.significand == 0) return "0";
+
+    std::uint64_t digits;
+    int k;
+    RoundTo15(x, bits, digits, k);
+    return FormatRounded(bits.negative, digits, k);
 }
 
 void SetDecimalSeparator(const std::string& separator) {

@@ -4,6 +4,7 @@
 
 #include "calculation/errors.h"
 #include "calculation/number_text.h"
+#include "calculation/whole_text.h"
 
 namespace calculation {
 
@@ -30,7 +31,7 @@ std::string CalculateTyreHeight(const std::string& widthText, const std::string&
     u = Checked(u * 2.0L);
     const long double s = Checked(u + t);
     const std::int64_t h = RoundHalfEven(s);
-    return RealToText(static_cast<long double>(h));
+    return detail::WholeToText(h);  // RealToText(H), without the round trip
 }
 
 }  // namespace calculation
