@@ -6,6 +6,8 @@
 namespace calculation {
 
 void SetFloatingPointMode() {
+    // Pending flags under unmasked traps would fire at the next x87 instruction.
+    std::feclearexcept(FE_ALL_EXCEPT);
     fpu_control_t cw;
     _FPU_GETCW(cw);
     // _FPU_EXTENDED and _FPU_RC_ZERO are the full precision and rounding fields.

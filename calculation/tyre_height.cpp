@@ -10,7 +10,10 @@ namespace calculation {
 
 namespace {
 
-constexpr long double kMillimetresPerInch = 25.6L;
+// The program's factor from seat-diameter inches to millimetres is 25.6 (not
+// the 25.4 of an inch): heights it has always given depend on it. The literal
+// is the nearest extended value to 25.6.
+constexpr long double kDiameterFactor = 25.6L;
 
 // The operands are finite, so an infinite result means this step overflowed.
 long double Checked(long double result) {
@@ -23,7 +26,7 @@ long double Checked(long double result) {
 std::string CalculateTyreHeight(const std::string& widthText, const std::string& profileText,
                                 const std::string& diameterText) {
     const long double d = TextToReal(diameterText);
-    const long double t = Checked(d * kMillimetresPerInch);
+    const long double t = Checked(d * kDiameterFactor);
     const long double w = TextToReal(widthText);
     const long double p = TextToReal(profileText);
     long double u = Checked(w * p);

@@ -14,7 +14,10 @@
 namespace {
 
 TEST(FloatingPointMode, RestoresExtendedPrecisionRoundToNearest) {
-    // Single precision, rounding up, overflow and invalid traps enabled.
+    // Single precision, rounding up, overflow and invalid traps enabled. Flags
+    // left by earlier tests in this process are cleared first, or unmasking
+    // would trap at once.
+    std::feclearexcept(FE_ALL_EXCEPT);
     std::fesetround(FE_UPWARD);
     fpu_control_t cw = _FPU_SINGLE | _FPU_RC_UP | _FPU_MASK_DM | _FPU_MASK_ZM | _FPU_MASK_UM |
                        _FPU_MASK_PM;
