@@ -64,6 +64,7 @@ security=$(pick "$host_codename-security")
 updates=$(pick "$host_codename-updates")
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/tyreheight-$release-chroot.XXXXXX")
+chmod 755 "$root"  # it becomes /, which every user of the chroot must be able to search
 mounts=()
 
 # Processes still running with their root inside the chroot (an Xvfb left behind, say).
