@@ -209,6 +209,17 @@ double ToNanoseconds(double t, benchmark::TimeUnit unit) {
     return t;
 }
 
+// A run without timings: Google Benchmark 1.8 replaced Run::error_occurred
+// (Debian 12 has 1.7) with Run::skipped, set on errors and on skips alike.
+template <typename R>
+bool HasNoTimings(const R& run) {
+    if constexpr (requires { run.skipped; }) {
+        return run.skipped != decltype(run.skipped){};
+    } else {
+        return run.error_occurred;
+    }
+}
+
 // The console table as usual, then the ratios of each pair. With
 // --benchmark_repetitions the medians are used.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -218,7 +229,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred) continue;
+            if (HasNoTimings(run)) continue;
             const std::string& name = run.run_name.function_name;
             const double ns = ToNanoseconds(run.GetAdjustedCPUTime(), run.time_unit);
             if (run.run_type == Run::RT_Aggregate) {
