@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "calculation/errors.h"
+#include "calculation/extended.h"
 #include "calculation/number_text.h"
 #include "calculation/tyre_height.h"
 
@@ -48,16 +48,10 @@ std::string Unescape(const std::string& s) {
 
 // The value's bits as the file writes them: sign and exponent, a tab, the
 // significand.
-std::string Image(long double x) {
-    unsigned char bytes[sizeof x];
-    std::memcpy(bytes, &x, sizeof x);
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&signExponent, bytes + 8, 2);
+std::string Image(calculation::Extended x) {
     char text[24];
-    std::snprintf(text, sizeof text, "%04X\t%016llX", unsigned{signExponent},
-                  static_cast<unsigned long long>(significand));
+    std::snprintf(text, sizeof text, "%04X\t%016llX", unsigned{x.SignAndExponent()},
+                  static_cast<unsigned long long>(x.Significand()));
     return text;
 }
 
