@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=4 shares the machine
 
 scripts/setup.sh
 
