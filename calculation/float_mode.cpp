@@ -1,7 +1,26 @@
 #include "calculation/float_mode.h"
 
 #include <cfenv>
+
+#if __has_include(<fpu_control.h>)
 #include <fpu_control.h>
+#else
+// MinGW has no <fpu_control.h>, and its _controlfp cannot set the x87
+// precision on x64. The control word's fields as glibc names them for x86,
+// read and written with the same two instructions.
+using fpu_control_t = unsigned short;
+#define _FPU_EXTENDED 0x300
+#define _FPU_RC_NEAREST 0x000
+#define _FPU_RC_ZERO 0xC00
+#define _FPU_MASK_IM 0x01
+#define _FPU_MASK_DM 0x02
+#define _FPU_MASK_ZM 0x04
+#define _FPU_MASK_OM 0x08
+#define _FPU_MASK_UM 0x10
+#define _FPU_MASK_PM 0x20
+#define _FPU_GETCW(cw) __asm__ __volatile__("fnstcw %0" : "=m"(cw))
+#define _FPU_SETCW(cw) __asm__ __volatile__("fldcw %0" : : "m"(cw))
+#endif
 
 namespace calculation {
 
