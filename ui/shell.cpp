@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 
 #include <stdexcept>
 
@@ -96,7 +98,17 @@ const QString& ApplicationTitle() {
     return TitleStorage();
 }
 
+void LoadQtTranslations(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 void SetUpApplication(QApplication& app) {
+    LoadQtTranslations(app);
     TitleStorage() = TitleFromPath(QCoreApplication::applicationFilePath());
     app.setWindowIcon(QIcon(QString::fromLatin1(kIconPath)));
     // Matches the windows to the desktop entry. No display name: Qt would

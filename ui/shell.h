@@ -42,7 +42,14 @@ void ChooseWindowSystem();
 // mode. Runs before the application object exists.
 void PrepareCalculation();
 
-// Title, icons, desktop id, and re-reading the separator on LocaleChange.
+// Qt's own texts (context menus, standard buttons) in the language of the
+// system locale: installs qtbase_<language>.qm from Qt's translations folder
+// (Debian: qt6-translations-l10n). Where there is none, as for C, Qt speaks
+// English. The program's own texts and messages are not Qt's: they stay.
+void LoadQtTranslations(QApplication& app);
+
+// Qt's translations, title, icons, desktop id, and re-reading the separator
+// on LocaleChange.
 void SetUpApplication(QApplication& app);
 
 // Creates Form1, makes it the application's main window (the owner of the

@@ -191,6 +191,10 @@ deb() {
     [[ $names == *" $owner "* ]] || fail "Depends lacks $owner, which holds the Qt plugin $plugin"
   done
 
+  # Recommends: Qt's translations, found at run time.
+  [[ " $(field Recommends | sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' | tr -s ' ') " == *" qt6-translations-l10n "* ]] ||
+    fail "Recommends lacks qt6-translations-l10n: $(field Recommends)"
+
   # The unpacked package is as good as the staged install.
   dpkg-deb -x "$package" "$work/root"
   check_tree_files "$work/root"
