@@ -107,10 +107,18 @@ void LoadQtTranslations(QApplication& app) {
         delete translator;
 }
 
+QIcon ApplicationIcon() {
+    // An icon made from an SVG file keeps any pixmap added to it for the
+    // size it has and draws every other size.
+    QIcon icon(QString::fromLatin1(kScalableIconPath));
+    icon.addFile(QString::fromLatin1(kIconPath), QSize(32, 32));
+    return icon;
+}
+
 void SetUpApplication(QApplication& app) {
     LoadQtTranslations(app);
     TitleStorage() = TitleFromPath(QCoreApplication::applicationFilePath());
-    app.setWindowIcon(QIcon(QString::fromLatin1(kIconPath)));
+    app.setWindowIcon(ApplicationIcon());
     // Matches the windows to the desktop entry. No display name: Qt would
     // append it to every caption.
     QGuiApplication::setDesktopFileName(QStringLiteral(TYREHEIGHT_APP_ID));
