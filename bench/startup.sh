@@ -15,13 +15,13 @@
 # the window manager's framing and mapping, and painting; it ends when the pixels are sent
 # to the server. The probe is the same for both programs and changes nothing in them.
 #
-# BUILD_DIR defaults to build/release; it must hold ui/tyreheight and the two helpers
+# BUILD_DIR defaults to build/release; it must hold qt/tyreheight and the two helpers
 # under bench/startup/ (built when the benchmarks are). RUNS defaults to 21.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath "${1:-$top/build/release}")
 runs=${2:-21}
-program=$build/ui/tyreheight
+program=$build/qt/tyreheight
 baseline=$build/bench/startup/empty_window
 probe=$build/bench/startup/first_paint_probe.so
 for file in "$program" "$baseline" "$probe"; do

@@ -8,7 +8,7 @@ scripts/setup.sh
 cmake --preset release
 cmake --build --preset release
 
-program=build/release/ui/tyreheight
+program=build/release/qt/tyreheight
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   echo "run: built $program, but there is no display to open its window on (DISPLAY and WAYLAND_DISPLAY are unset)" >&2
   exit 1

@@ -8,7 +8,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${1:?usage: scripts/screenshots.sh OUTDIR [EXECUTABLE]}
-exe=${2:-$top/build/release/ui/tyreheight}
+exe=${2:-$top/build/release/qt/tyreheight}
 [[ -x $exe ]] || { echo "screenshots: no executable at $exe (build it first)" >&2; exit 1; }
 exe=$(realpath "$exe")
 mkdir -p "$out"

@@ -1,8 +1,8 @@
-// ShowError and the rules for the text it shows.
+// ShowError: the box, its owner and the topmost band while it is up.
 
 #include "shell.h"
 
-#include "calculation/errors.h"
+#include "rules/error_text.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -133,33 +133,6 @@ private:
 
 }  // namespace
 
-QString WithFullStop(const QString& message) {
-    if (message.isEmpty() || message.back().unicode() <= u'.')
-        return message;
-    return message + u'.';
-}
-
-QString ShortenedInMiddle(const QString& text, qsizetype bound) {
-    if (text.size() <= bound)
-        return text;
-    static const QString ellipsis(QChar(0x2026));
-    qsizetype tail = (bound - ellipsis.size()) / 2;
-    qsizetype head = bound - ellipsis.size() - tail;
-    // Never split a surrogate pair: drop its half instead.
-    if (head > 0 && text[head - 1].isHighSurrogate())
-        --head;
-    if (tail > 0 && text[text.size() - tail].isLowSurrogate())
-        --tail;
-    return text.first(head) + ellipsis + text.last(tail);
-}
-
-QString ErrorBoxText(const std::exception& error) {
-    const auto* own = dynamic_cast<const calculation::Exception*>(&error);
-    const QString message = own ? QString::fromStdString(own->Message())
-                                : QString::fromUtf8(error.what());
-    return ShortenedInMiddle(WithFullStop(message), kMaxShownLength);
-}
-
 void ShowError(const std::exception& error) {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
@@ -168,7 +141,8 @@ void ShowError(const std::exception& error) {
     QWidget* const owner = MainWindow();
     // An owned box is stacked with its owner; without one it could open
     // behind the always-on-top main window.
-    ErrorBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(error),
+    ErrorBox box(QMessageBox::Critical, ApplicationTitle(),
+                 QString::fromStdU16String(rules::ErrorBoxText(error)),
                     QMessageBox::Ok, owner);
     // Typed text must never be read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -3,6 +3,8 @@
 #include "Unit3.h"
 #include "calculation/float_mode.h"
 #include "calculation/number_text.h"
+#include "rules/separator.h"
+#include "rules/title.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -40,13 +42,6 @@ protected:
     }
 };
 
-// One character of `text` from its start: two UTF-16 units for a surrogate pair.
-qsizetype FirstCharacterLength(const QString& text) {
-    if (text.size() >= 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
-        return 2;
-    return text.isEmpty() ? 0 : 1;
-}
-
 }  // namespace
 
 std::optional<QByteArray> PlatformOverride(
@@ -69,11 +64,7 @@ void ChooseWindowSystem() {
 }
 
 std::string SeparatorOf(const QLocale& locale) {
-    const QString point = locale.decimalPoint();
-    const qsizetype length = FirstCharacterLength(point);
-    if (length == 0)
-        return ".";
-    return point.first(length).toStdString();
+    return rules::SeparatorOf(locale.decimalPoint().toStdU16String());
 }
 
 void ReadDecimalSeparator() {
@@ -86,12 +77,11 @@ void PrepareCalculation() {
 }
 
 QString TitleFromPath(const QString& path) {
-    QString name = path.sliced(path.lastIndexOf(u'/') + 1);
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot >= 0)
-        name.truncate(dot);
-    const qsizetype first = FirstCharacterLength(name);
-    return name.first(first) + name.sliced(first).toLower();
+    const auto lower = [](std::u16string_view text) {
+        return QStringView(text).toString().toLower().toStdU16String();
+    };
+    return QString::fromStdU16String(
+        rules::TitleFromPath(path.toStdU16String(), rules::kPosixSeparators, lower));
 }
 
 const QString& ApplicationTitle() {

@@ -5,6 +5,8 @@
 #include "shell.h"
 #include "Unit3.h"
 
+#include "rules/error_text.h"
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -244,7 +246,7 @@ private Q_SLOTS:
                  "the error box is slow to appear");
         QVERIFY(box.screen.contains(box.frame));
         QVERIFY(box.labelWhole);
-        QVERIFY(box.text.size() <= shell::kMaxShownLength);
+        QVERIFY(box.text.size() <= qsizetype(rules::kMaxShownLength));
         QVERIFY(box.text.startsWith("'" + entry.first(50)));
         QVERIFY(box.text.endsWith(entry.last(50) + "' is not a valid floating point value."));
         QCOMPARE(Ui().Edit4->text(), QStringLiteral("0"));

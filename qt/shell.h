@@ -1,13 +1,10 @@
 #pragma once
 // The application shell: start-up, the message loop, the one place where a
-// failed event handler is reported, and the rules it applies (title, decimal
-// separator, window system, font, placement).
+// failed event handler is reported. The rules that are about no toolkit
+// (title, full stop, shortening, placement, separator) are in rules/; this
+// shell hands them Qt's texts and screens.
 
 #include <QFont>
-#include <QList>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QString>
 
 #include <exception>
@@ -61,16 +58,14 @@ QWidget* MainWindow();
 
 // --- Title ----------------------------------------------------------------
 
-// The executable's file name after the last "/", cut at its first ".", with
-// everything after the first character lower-cased.
+// rules::TitleFromPath on a POSIX path, lower-casing with QString::toLower.
 QString TitleFromPath(const QString& path);
 // The title SetUpApplication derived; the caption of every error box.
 const QString& ApplicationTitle();
 
 // --- Decimal separator ------------------------------------------------------
 
-// The first character of the locale's decimal separator as UTF-8, "." if it
-// has none.
+// rules::SeparatorOf the locale's decimal point.
 std::string SeparatorOf(const QLocale& locale);
 // Hands SeparatorOf(QLocale::system()) to the calculation.
 void ReadDecimalSeparator();
@@ -89,30 +84,14 @@ inline constexpr char kScalableIconPath[] = ":/tyreheight/wheel.svg";
 QIcon ApplicationIcon();
 inline constexpr char kPicturePath[] = ":/tyreheight/tyre.jpg";
 
-// Where a window of outer size `outer` goes: centred on the virtual desktop
-// (the union of `monitors`), measured from its top-left and no further left
-// or up than that corner; if that place is not wholly on monitors, centred on
-// `primary`.
-QPoint CentredPlace(QSize outer, const QList<QRect>& monitors, QRect primary);
-// Moves the not yet shown `window` there and moves it once more when the
-// window manager's frame becomes known, so that the frame ends up centred.
+// Moves the not yet shown `window` to rules::CentredPlace on Qt's screens,
+// and once more when the window manager's frame becomes known, so that the
+// frame ends up centred.
 void PlaceCentred(QWidget& window);
 
 // --- Errors ---------------------------------------------------------------
 
-// Longest text an error box shows in full; longer ones keep their start and
-// end around an ellipsis, so the box opens at once and fits on the screen.
-inline constexpr qsizetype kMaxShownLength = 200;
-
-// The message with "." appended unless it is empty or its last character's
-// code is "." (46) or below.
-QString WithFullStop(const QString& message);
-// `text` cut to at most `bound` characters by an ellipsis in its middle.
-QString ShortenedInMiddle(const QString& text, qsizetype bound);
-// What the error box says for `error`.
-QString ErrorBoxText(const std::exception& error);
-
-// Shows the message of `error` in a modal box captioned with the application
+// Shows rules::ErrorBoxText(error) in a modal box captioned with the application
 // title; returns when the user has dismissed it.
 void ShowError(const std::exception& error);
 

@@ -2,29 +2,32 @@
 
 #include "shell.h"
 
+#include "rules/placement.h"
+
 #include <QEvent>
 #include <QGuiApplication>
-#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
+#include <vector>
 
 namespace shell {
 namespace {
 
-QPoint CentredIn(QSize outer, QRect area) {
-    return area.topLeft() + QPoint(std::max(0, (area.width() - outer.width()) / 2),
-                                   std::max(0, (area.height() - outer.height()) / 2));
+rules::Rect ToRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
 }
 
 QPoint PlaceOnThisDesktop(QSize outer) {
-    QList<QRect> monitors;
+    std::vector<rules::Rect> monitors;
     for (const QScreen* screen : QGuiApplication::screens())
-        monitors.append(screen->geometry());
+        monitors.push_back(ToRect(screen->geometry()));
     const QScreen* primary = QGuiApplication::primaryScreen();
-    return CentredPlace(outer, monitors, primary ? primary->geometry() : QRect());
+    const rules::Point place =
+        rules::CentredPlace({outer.width(), outer.height()}, monitors,
+                            primary ? ToRect(primary->geometry()) : rules::Rect{});
+    return {place.x, place.y};
 }
 
 // The frame is the window manager's and known only once the window is
@@ -73,19 +76,6 @@ private:
 };
 
 }  // namespace
-
-QPoint CentredPlace(QSize outer, const QList<QRect>& monitors, QRect primary) {
-    QRect desktop;
-    QRegion covered;
-    for (const QRect& monitor : monitors) {
-        desktop |= monitor;
-        covered += monitor;
-    }
-    const QPoint centred = CentredIn(outer, desktop);
-    if (QRegion(QRect(centred, outer)).subtracted(covered).isEmpty())
-        return centred;
-    return CentredIn(outer, primary);
-}
 
 void PlaceCentred(QWidget& window) {
     // Before the first show move() places the frame's corner; the frame's
