@@ -78,8 +78,8 @@ QFont FormFont();
 inline constexpr char kIconPath[] = ":/tyreheight/wheel-32.png";
 inline constexpr char kScalableIconPath[] = ":/tyreheight/wheel.svg";
 // The application and window icon at every size: the 32x32 picture for
-// 32 device pixels, the drawing for any other (Qt's SVG icon engine, Debian:
-// libqt6svg6 / qt6-svg-plugins), so scaled title bars and task bars get a
+// 32 device pixels, the drawing for any other (Qt's SVG icon engine: Debian
+// 12 libqt6svg6, 13 qt6-svg-plugins), so scaled title bars and task bars get a
 // sharp wheel. Without the engine only the 32x32 picture is there.
 QIcon ApplicationIcon();
 inline constexpr char kPicturePath[] = ":/tyreheight/tyre.jpg";

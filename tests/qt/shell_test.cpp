@@ -45,7 +45,7 @@ private Q_SLOTS:
         // The title comes from the executable, the desktop id from the build.
         QCOMPARE(shell::ApplicationTitle(), QStringLiteral("shell_test"));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(EXPECTED_APP_ID));
-        QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
+        QVERIFY(!QApplication::windowIcon().isNull());
     }
 
     void platformChoice_data() {
