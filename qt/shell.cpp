@@ -16,6 +16,8 @@
 
 #include <stdexcept>
 
+#include <xcb/xcb.h>
+
 namespace shell {
 namespace {
 
@@ -45,20 +47,32 @@ protected:
 }  // namespace
 
 std::optional<QByteArray> PlatformOverride(
-    const std::function<QByteArray(const char*)>& env) {
+    const std::function<QByteArray(const char*)>& env,
+    const std::function<bool(const QByteArray& display)>& xServerAnswers) {
     if (!env("QT_QPA_PLATFORM").isEmpty())
         return std::nullopt;
     const bool wayland = !env("WAYLAND_DISPLAY").isEmpty() ||
                          env("XDG_SESSION_TYPE") == "wayland";
-    if (!wayland || env("DISPLAY").isEmpty())
+    if (!wayland)
         return std::nullopt;
-    // Wayland stays as the fallback should the X server refuse the connection.
-    return QByteArray("xcb;wayland");
+    const QByteArray display = env("DISPLAY");
+    if (!display.isEmpty() && xServerAnswers(display))
+        // Wayland stays as the fallback should Qt's X11 platform fail after all.
+        return QByteArray("xcb;wayland");
+    return QByteArray("wayland");
+}
+
+bool XServerAnswers(const QByteArray& display) {
+    // A failed connect still returns a connection object, in an error state.
+    xcb_connection_t* const connection = xcb_connect(display.constData(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
 }
 
 void ChooseWindowSystem() {
-    const auto platform =
-        PlatformOverride([](const char* name) { return qgetenv(name); });
+    const auto platform = PlatformOverride(
+        [](const char* name) { return qgetenv(name); }, XServerAnswers);
     if (platform)
         qputenv("QT_QPA_PLATFORM", *platform);
 }

@@ -27,12 +27,19 @@ namespace shell {
 // The whole program: start-up, loop, exit code 0.
 int Run(int argc, char** argv);
 
-// Qt 6.4 cannot keep a Wayland window on top, so on a Wayland session with
-// XWayland at hand the program runs as an X11 client. Returns the
-// QT_QPA_PLATFORM value to set, or nothing when the user chose a platform or
-// there is no X server. `env` reads an environment variable ("" if unset).
+// Qt 6.4 cannot keep a Wayland window on top, so on a Wayland session the
+// program runs as an X11 client when XWayland is there, else on Wayland. X11
+// is asked for only when its server answers: a failed attempt would have Qt
+// print its plugin-failure messages before falling back. Returns the
+// QT_QPA_PLATFORM value to set, or nothing to leave Qt's choice (the user
+// chose a platform, or it is no Wayland session). `env` reads an environment
+// variable ("" if unset); `xServerAnswers` is asked only on a Wayland session
+// whose DISPLAY is set.
 std::optional<QByteArray> PlatformOverride(
-    const std::function<QByteArray(const char*)>& env);
+    const std::function<QByteArray(const char*)>& env,
+    const std::function<bool(const QByteArray& display)>& xServerAnswers);
+// True when the X server `display` names accepts a connection from us.
+bool XServerAnswers(const QByteArray& display);
 // Applies PlatformOverride to this process; must run before QApplication.
 void ChooseWindowSystem();
 
