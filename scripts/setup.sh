@@ -32,7 +32,10 @@ lock=(-o DPkg::Lock::Timeout=600)
 for choice in "${choices[@]}"; do
   pick=
   for pkg in $choice; do
-    if apt-cache policy "$pkg" 2>/dev/null | grep -q 'Candidate: [^(]'; then pick=$pkg; break; fi
+    # Read whole first: grep -q would stop reading early and, under pipefail,
+    # apt-cache's broken pipe would count as no candidate.
+    policy=$(apt-cache policy "$pkg" 2>/dev/null || true)
+    if grep -q 'Candidate: [^(]' <<<"$policy"; then pick=$pkg; break; fi
   done
   [[ -n $pick ]] || { echo "setup: none of these packages is known to apt: $choice" >&2; exit 1; }
   missing+=("$pick")
