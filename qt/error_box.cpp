@@ -3,6 +3,7 @@
 #include "shell.h"
 
 #include "rules/error_text.h"
+#include "rules/placement.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -121,11 +122,10 @@ private:
         // Centred on the owner as a dialog opens, then pushed onto the screen.
         const QWidget* owner = parentWidget();
         const QPoint centre = owner ? owner->frameGeometry().center() : area.center();
-        const int left = std::clamp(centre.x() - outer.width() / 2, area.left(),
-                                    area.right() + 1 - outer.width());
-        const int top = std::clamp(centre.y() - outer.height() / 2, area.top(),
-                                   area.bottom() + 1 - outer.height());
-        move(left, top);
+        const rules::Point place =
+            rules::PlaceOnArea({outer.width(), outer.height()}, {centre.x(), centre.y()},
+                               {area.x(), area.y(), area.width(), area.height()});
+        move(place.x, place.y);
     }
 
     bool wrapAnywhere_ = false;
