@@ -259,16 +259,21 @@ private Q_SLOTS:
                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const int pixels = qRound(size * scale);
         QCOMPARE(shown.size(), QSize(pixels, pixels));
-        QImage expected;
-        if (pixels == 32) {
-            expected = QImage(QString::fromLatin1(shell::kIconPath));
+        const QImage picture = QImage(QString::fromLatin1(shell::kIconPath))
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImageReader reader(QString::fromLatin1(shell::kScalableIconPath));
+        reader.setScaledSize(QSize(pixels, pixels));
+        const QImage drawing = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(!picture.isNull() && !drawing.isNull());
+        if (size == 32 && scale == 1.0) {
+            QVERIFY(shown == picture);
+        } else if (pixels == 32) {
+            // 16 px at scale 2: Qt 6.4 hands out the picture (32 device
+            // pixels), Qt 6.8 draws the SVG at 32 pixels; both are sharp.
+            QVERIFY(shown == picture || shown == drawing);
         } else {
-            QImageReader drawing(QString::fromLatin1(shell::kScalableIconPath));
-            drawing.setScaledSize(QSize(pixels, pixels));
-            expected = drawing.read();
+            QVERIFY(shown == drawing);
         }
-        QVERIFY(!expected.isNull());
-        QVERIFY(shown == expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
     void pictureDrawnAtItsSizeFromTheCorner() {
