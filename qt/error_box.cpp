@@ -17,6 +17,7 @@
 #include <QTextOption>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -98,6 +99,29 @@ private:
         label->update();
     }
 
+    // The label measures its text in its own wrap mode (Qt 6.8 does so even
+    // after the switch to wrapping anywhere), and painted wrapping anywhere
+    // the text may need a line more: the last one was clipped. The label is
+    // given the height of the text as painted, and the box grows to hold it,
+    // within `highest`.
+    void MakeRoomForPaintedLines(int highest) {
+        QLabel* const label = Label();
+        auto* const document = label ? label->findChild<QTextDocument*>() : nullptr;
+        if (!document || !layout())
+            return;
+        layout()->activate();
+        WrapTextAnywhere();
+        document->setTextWidth(label->contentsRect().width());
+        const QMargins margins = label->contentsMargins();
+        const int needed = qCeil(document->size().height()) + margins.top() + margins.bottom();
+        if (needed <= label->height())
+            return;
+        label->setMinimumHeight(needed);
+        const int height = layout()->totalHeightForWidth(width());
+        setFixedSize(width(), std::min(std::max(height, this->height()), highest));
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
     void KeepOnScreen() {
         const QRect area = screen()->availableGeometry();
         const QMargins frame = Frame();
@@ -114,6 +138,7 @@ private:
             // The resize posts a layout request, on which QMessageBox would
             // size the box to the whole screen again; it drops it the same way.
             QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+            MakeRoomForPaintedLines(highest);
         }
         // The frame's place, which is what move() sets on a top-level window.
         const QSize outer = size().grownBy(frame);
