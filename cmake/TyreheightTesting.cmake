@@ -2,34 +2,24 @@
 #
 # Native builds use the installed GoogleTest (find_package). Debian's
 # libgtest-dev holds libraries for the build machine only, so a cross build
-# compiles GoogleTest from the sources Debian ships in /usr/src/googletest
-# with the cross compiler. Either way the targets are GTest::gtest and
-# GTest::gtest_main.
+# (Linux under QEMU, Windows under Wine) compiles GoogleTest from the sources
+# Debian ships in /usr/src/googletest with the cross compiler. Either way the
+# targets are GTest::gtest and GTest::gtest_main.
 if(CMAKE_CROSSCOMPILING)
-  set(TYREHEIGHT_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
-    "GoogleTest sources compiled into cross builds")
-  if(NOT TARGET gtest)
-    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    add_subdirectory(${TYREHEIGHT_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  endif()
-  if(NOT TARGET GTest::gtest)
-    add_library(GTest::gtest ALIAS gtest)
-    add_library(GTest::gtest_main ALIAS gtest_main)
-  endif()
+  include(${CMAKE_CURRENT_LIST_DIR}/GoogleTestFromSource.cmake)
 else()
   find_package(GTest REQUIRED)
 endif()
 include(GoogleTest)
 
 # tyreheight_add_gtest(<target> PREFIX <prefix> [LABELS <label>...])
-# Natively every test case becomes a ctest test (gtest_discover_tests). Under
-# an emulator each launch costs far more than the cases it runs, and
-# discovery would launch once more at build time, so a cross build registers
-# the executable as one test named <prefix>all.
+# Natively (and under Wine) every test case becomes a ctest test
+# (gtest_discover_tests). Under QEMU each launch costs far more than the
+# cases it runs, and discovery would launch once more, so a Linux cross
+# build registers the executable as one test named <prefix>all.
 function(tyreheight_add_gtest target)
   cmake_parse_arguments(arg "" "PREFIX" "LABELS" ${ARGN})
-  if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING AND NOT WIN32)
     add_test(NAME ${arg_PREFIX}all COMMAND ${target})
     set_tests_properties(${arg_PREFIX}all PROPERTIES LABELS "${arg_LABELS}")
   else()

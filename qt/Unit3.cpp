@@ -15,7 +15,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // Set first, so that every control is created with it.
     setFont(shell::FormFont());
     ui.setupUi(this);
-    setWindowIcon(QIcon(QString::fromLatin1(shell::kIconPath)));
+    setWindowIcon(shell::ApplicationIcon());
     // Set before the native window exists, so nothing is re-created.
     setWindowFlag(Qt::WindowStaysOnTopHint);
 

@@ -9,10 +9,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 
 #include <stdexcept>
+
+#include <xcb/xcb.h>
 
 namespace shell {
 namespace {
@@ -43,20 +47,32 @@ protected:
 }  // namespace
 
 std::optional<QByteArray> PlatformOverride(
-    const std::function<QByteArray(const char*)>& env) {
+    const std::function<QByteArray(const char*)>& env,
+    const std::function<bool(const QByteArray& display)>& xServerAnswers) {
     if (!env("QT_QPA_PLATFORM").isEmpty())
         return std::nullopt;
     const bool wayland = !env("WAYLAND_DISPLAY").isEmpty() ||
                          env("XDG_SESSION_TYPE") == "wayland";
-    if (!wayland || env("DISPLAY").isEmpty())
+    if (!wayland)
         return std::nullopt;
-    // Wayland stays as the fallback should the X server refuse the connection.
-    return QByteArray("xcb;wayland");
+    const QByteArray display = env("DISPLAY");
+    if (!display.isEmpty() && xServerAnswers(display))
+        // Wayland stays as the fallback should Qt's X11 platform fail after all.
+        return QByteArray("xcb;wayland");
+    return QByteArray("wayland");
+}
+
+bool XServerAnswers(const QByteArray& display) {
+    // A failed connect still returns a connection object, in an error state.
+    xcb_connection_t* const connection = xcb_connect(display.constData(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
 }
 
 void ChooseWindowSystem() {
-    const auto platform =
-        PlatformOverride([](const char* name) { return qgetenv(name); });
+    const auto platform = PlatformOverride(
+        [](const char* name) { return qgetenv(name); }, XServerAnswers);
     if (platform)
         qputenv("QT_QPA_PLATFORM", *platform);
 }
@@ -86,9 +102,27 @@ const QString& ApplicationTitle() {
     return TitleStorage();
 }
 
+void LoadQtTranslations(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+QIcon ApplicationIcon() {
+    // An icon made from an SVG file keeps any pixmap added to it for the
+    // size it has and draws every other size.
+    QIcon icon(QString::fromLatin1(kScalableIconPath));
+    icon.addFile(QString::fromLatin1(kIconPath), QSize(32, 32));
+    return icon;
+}
+
 void SetUpApplication(QApplication& app) {
+    LoadQtTranslations(app);
     TitleStorage() = TitleFromPath(QCoreApplication::applicationFilePath());
-    app.setWindowIcon(QIcon(QString::fromLatin1(kIconPath)));
+    app.setWindowIcon(ApplicationIcon());
     // Matches the windows to the desktop entry. No display name: Qt would
     // append it to every caption.
     QGuiApplication::setDesktopFileName(QStringLiteral(TYREHEIGHT_APP_ID));

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QApplication;
+class QIcon;
 class QLocale;
 class QWidget;
 class TForm1;
@@ -26,12 +27,19 @@ namespace shell {
 // The whole program: start-up, loop, exit code 0.
 int Run(int argc, char** argv);
 
-// Qt 6.4 cannot keep a Wayland window on top, so on a Wayland session with
-// XWayland at hand the program runs as an X11 client. Returns the
-// QT_QPA_PLATFORM value to set, or nothing when the user chose a platform or
-// there is no X server. `env` reads an environment variable ("" if unset).
+// Qt 6.4 cannot keep a Wayland window on top, so on a Wayland session the
+// program runs as an X11 client when XWayland is there, else on Wayland. X11
+// is asked for only when its server answers: a failed attempt would have Qt
+// print its plugin-failure messages before falling back. Returns the
+// QT_QPA_PLATFORM value to set, or nothing to leave Qt's choice (the user
+// chose a platform, or it is no Wayland session). `env` reads an environment
+// variable ("" if unset); `xServerAnswers` is asked only on a Wayland session
+// whose DISPLAY is set.
 std::optional<QByteArray> PlatformOverride(
-    const std::function<QByteArray(const char*)>& env);
+    const std::function<QByteArray(const char*)>& env,
+    const std::function<bool(const QByteArray& display)>& xServerAnswers);
+// True when the X server `display` names accepts a connection from us.
+bool XServerAnswers(const QByteArray& display);
 // Applies PlatformOverride to this process; must run before QApplication.
 void ChooseWindowSystem();
 
@@ -39,7 +47,14 @@ void ChooseWindowSystem();
 // mode. Runs before the application object exists.
 void PrepareCalculation();
 
-// Title, icons, desktop id, and re-reading the separator on LocaleChange.
+// Qt's own texts (context menus, standard buttons) in the language of the
+// system locale: installs qtbase_<language>.qm from Qt's translations folder
+// (Debian: qt6-translations-l10n). Where there is none, as for C, Qt speaks
+// English. The program's own texts and messages are not Qt's: they stay.
+void LoadQtTranslations(QApplication& app);
+
+// Qt's translations, title, icons, desktop id, and re-reading the separator
+// on LocaleChange.
 void SetUpApplication(QApplication& app);
 
 // Creates Form1, makes it the application's main window (the owner of the
@@ -68,6 +83,12 @@ void ReadDecimalSeparator();
 QFont FormFont();
 // Resource paths of the art.
 inline constexpr char kIconPath[] = ":/tyreheight/wheel-32.png";
+inline constexpr char kScalableIconPath[] = ":/tyreheight/wheel.svg";
+// The application and window icon at every size: the 32x32 picture for
+// 32 device pixels, the drawing for any other (Qt's SVG icon engine: Debian
+// 12 libqt6svg6, 13 qt6-svg-plugins), so scaled title bars and task bars get a
+// sharp wheel. Without the engine only the 32x32 picture is there.
+QIcon ApplicationIcon();
 inline constexpr char kPicturePath[] = ":/tyreheight/tyre.jpg";
 
 // Moves the not yet shown `window` to rules::CentredPlace on Qt's screens,

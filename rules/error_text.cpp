@@ -31,9 +31,9 @@ std::u16string ShortenedInMiddle(std::u16string_view text, std::size_t bound) {
         --head;
     if (tail > 0 && IsLow(text[text.size() - tail]))
         --tail;
-    std::u16string shown(text.substr(0, head));
-    shown += ellipsis;
-    shown += text.substr(text.size() - tail);
+    std::u16string shown;
+    shown.reserve(head + ellipsis.size() + tail);
+    shown.append(text.substr(0, head)).append(ellipsis).append(text.substr(text.size() - tail));
     return shown;
 }
 

@@ -92,4 +92,12 @@ Point CentredPlace(Size outer, std::span<const Rect> monitors, Rect primary) {
     return CentredIn(outer, primary);
 }
 
+Point PlaceOnArea(Size outer, Point centre, Rect area) {
+    const auto onto = [](int wanted, int start, int length, int span) {
+        return std::max(start, std::min(wanted, start + length - span));
+    };
+    return {onto(centre.x - outer.width / 2, area.x, area.width, outer.width),
+            onto(centre.y - outer.height / 2, area.y, area.height, outer.height)};
+}
+
 }  // namespace rules

@@ -40,4 +40,9 @@ bool WhollyCovered(Rect rect, std::span<const Rect> monitors);
 // not wholly on monitors, centred on `primary` by the same rule.
 Point CentredPlace(Size outer, std::span<const Rect> monitors, Rect primary);
 
+// Where a box of outer size `outer` goes to lie on `area` (the screen's
+// available part): centred on `centre` (its owner's centre), then pushed onto
+// the area. A box larger than the area keeps its top or left edge on it.
+Point PlaceOnArea(Size outer, Point centre, Rect area);
+
 }  // namespace rules

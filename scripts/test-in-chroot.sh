@@ -2,10 +2,10 @@
 # Runs the README's test command in a fresh minimal Debian chroot of RELEASE (bookworm, trixie, ...):
 #   scripts/test-in-chroot.sh RELEASE [SOURCE_DIR]
 # SOURCE_DIR's committed HEAD (default: this repository) is cloned into the chroot, so uncommitted
-# changes are not tested. Needs root, debootstrap and git on the host. The chroot is bootstrapped from
-# the archive the host's apt uses (MIRROR=URI overrides it), has /proc, /sys, /dev, /dev/pts and
-# /dev/shm mounted, and is unmounted and deleted again however the run ends. The exit status is the
-# test command's.
+# changes are not tested. Needs root and git on the host; installs debootstrap if missing. The chroot
+# is bootstrapped from the archive the host's apt uses (MIRROR=URI overrides it), has /proc, /sys,
+# /dev, /dev/pts and /dev/shm mounted, and is unmounted and deleted again however the run ends. The
+# exit status is the test command's.
 set -euo pipefail
 
 usage() { echo "usage: $0 RELEASE [SOURCE_DIR]" >&2; exit 2; }
@@ -13,6 +13,11 @@ usage() { echo "usage: $0 RELEASE [SOURCE_DIR]" >&2; exit 2; }
 release=$1
 source_dir=${2:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 ((EUID == 0)) || { echo "test-in-chroot: must run as root (debootstrap, mount, chroot)" >&2; exit 2; }
+# debootstrap is the one tool a fresh host may lack; apt waits for another apt run's lock.
+if ! command -v debootstrap >/dev/null; then
+  apt-get -o DPkg::Lock::Timeout=600 update
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends debootstrap
+fi
 for tool in debootstrap git chroot mount umount; do
   command -v "$tool" >/dev/null || { echo "test-in-chroot: $tool not found" >&2; exit 2; }
 done

@@ -161,9 +161,11 @@ xs_wait 5 "_NET_WM_STATE_ABOVE on the main window" is_above "$main_window" ||
   fail "the main window is not above: $(window_state "$main_window")"
 step "the main window is above (_NET_WM_STATE_ABOVE)"
 
-prop "$main_window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
-  fail "the main window carries no 32x32 icon (_NET_WM_ICON)"
-step "the main window carries the 32x32 icon"
+# Qt sends every size its icon offers; the picture alone would give 32x32 only.
+icons=$(prop "$main_window" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | sort -n | tr '\n' ' ')
+[[ $icons == "16x16 32x32 64x64 128x128 " ]] ||
+  fail "the main window's icon sizes (_NET_WM_ICON) are: ${icons:-none}"
+step "the main window carries its icon at 16, 32, 64 and 128 pixels"
 
 # A good calculation first, so that the failed one afterwards can be seen to leave the
 # result box alone. Focus starts on the tab strip; Tab runs Edit1, Edit2, Edit3, Button1, Edit4.
@@ -223,6 +225,28 @@ xdotool key --clearmodifiers Tab
 result=$(copy_focused_box) || fail "could not read the result box after the failed calculation"
 [[ $result == 635 ]] || fail "after the failed calculation the result box holds \"$result\", not 635"
 step "the failed calculation left the result box at 635"
+
+# Centring happens once: a window the user moved stays where it was put, also after
+# another window was active and it is activated again.
+read -r x0 y0 _ < <(geometry "$main_window") || fail "no geometry for the main window"
+wmctrl -i -r "$main_window" -e 0,60,80,-1,-1
+moved() { read -r x y _ < <(geometry "$main_window") && ((x != x0 || y != y0)); }
+xs_wait 5 "the window manager to move the main window" moved || fail "the main window did not move"
+sleep 0.3
+read -r mx my _ < <(geometry "$main_window") || fail "no geometry for the main window"
+((mx < 200 && my < 200)) || fail "the moved window is at ($mx, $my), not near (60, 80)"
+xmessage -name e2e-other -geometry +1500+300 "another window" >/dev/null 2>&1 &
+other_pid=$!
+other=$(xdotool search --sync --limit 1 --classname e2e-other) || fail "no other window"
+activate "$other" || fail "the other window could not be activated"
+activate "$main_window" || fail "the main window could not be activated after the other one"
+sleep 0.3
+read -r ax ay _ < <(geometry "$main_window") || fail "no geometry for the main window"
+kill "$other_pid" 2>/dev/null || true
+wait "$other_pid" 2>/dev/null || true
+[[ "$ax $ay" == "$mx $my" ]] || fail "the moved window went from ($mx, $my) to ($ax, $ay)"
+centred "$main_window" && fail "the moved window is centred again: $placement"
+step "moved by the user to ($mx, $my), it stays there after another window was active"
 
 wmctrl -i -c "$main_window"
 app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }

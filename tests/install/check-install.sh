@@ -234,10 +234,14 @@ deb() {
     owner=$(package_of "*/$multiarch/$lib") || fail "no installed package holds $lib, which the executable links"
     [[ $names == *" $owner "* ]] || fail "Depends lacks $owner, which holds $lib"
   done
-  for plugin in platforms/libqxcb.so imageformats/libqjpeg.so; do
+  for plugin in platforms/libqxcb.so platforms/libqwayland-generic.so imageformats/libqjpeg.so iconengines/libqsvgicon.so; do
     owner=$(package_of "*/qt6/plugins/$plugin") || fail "no installed package holds the Qt plugin $plugin"
     [[ $names == *" $owner "* ]] || fail "Depends lacks $owner, which holds the Qt plugin $plugin"
   done
+
+  # Recommends: Qt's translations, found at run time.
+  [[ " $(field Recommends | sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' | tr -s ' ') " == *" qt6-translations-l10n "* ]] ||
+    fail "Recommends lacks qt6-translations-l10n: $(field Recommends)"
 
   # The unpacked package is as good as the staged install.
   check_tree_files "$work/root"

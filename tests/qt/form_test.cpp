@@ -9,7 +9,9 @@
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QTabBar>
 #include <QtTest>
 
@@ -151,7 +153,6 @@ private Q_SLOTS:
         QCOMPARE(form_->maximumSize(), QSize(441, 177));
         QVERIFY(form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(form_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(form_->windowIcon().availableSizes().contains(QSize(32, 32)));
         form_->resize(600, 400);
         QCOMPARE(form_->size(), QSize(441, 177));
     }
@@ -231,8 +232,48 @@ private Q_SLOTS:
         QVERIFY(icon.colorCount() > 0 && icon.colorCount() <= 16);
         const QImage picture(QString::fromLatin1(shell::kPicturePath));
         QCOMPARE(picture.size(), QSize(130, 130));
-        QVERIFY(!QApplication::windowIcon().isNull());
-        QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
+    // A 32-pixel slot shows the 32x32 picture itself; every other size,
+    // scaled screens' 32-pixel slots included, is drawn from the SVG.
+    void iconAtEverySize_data() {
+        QTest::addColumn<bool>("application");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qreal>("scale");
+        for (const bool application : {false, true}) {
+            const char* const which = application ? "application" : "window";
+            for (const int size : {16, 24, 32, 48, 64, 128, 256})
+                QTest::addRow("%s %d px", which, size) << application << size << 1.0;
+            QTest::addRow("%s 32 px at scale 2", which) << application << 32 << 2.0;
+            QTest::addRow("%s 16 px at scale 2", which) << application << 16 << 2.0;
+            QTest::addRow("%s 32 px at scale 1.5", which) << application << 32 << 1.5;
+        }
+    }
+    void iconAtEverySize() {
+        QFETCH(bool, application);
+        QFETCH(int, size);
+        QFETCH(qreal, scale);
+        const QIcon icon = application ? QApplication::windowIcon() : form_->windowIcon();
+        const QImage shown = icon.pixmap(QSize(size, size), scale)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const int pixels = qRound(size * scale);
+        QCOMPARE(shown.size(), QSize(pixels, pixels));
+        const QImage picture = QImage(QString::fromLatin1(shell::kIconPath))
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImageReader reader(QString::fromLatin1(shell::kScalableIconPath));
+        reader.setScaledSize(QSize(pixels, pixels));
+        const QImage drawing = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(!picture.isNull() && !drawing.isNull());
+        if (size == 32 && scale == 1.0) {
+            QVERIFY(shown == picture);
+        } else if (pixels == 32) {
+            // 16 px at scale 2: Qt 6.4 hands out the picture (32 device
+            // pixels), Qt 6.8 draws the SVG at 32 pixels; both are sharp.
+            QVERIFY(shown == picture || shown == drawing);
+        } else {
+            QVERIFY(shown == drawing);
+        }
     }
 
     void pictureDrawnAtItsSizeFromTheCorner() {

@@ -45,38 +45,67 @@ private Q_SLOTS:
         // The title comes from the executable, the desktop id from the build.
         QCOMPARE(shell::ApplicationTitle(), QStringLiteral("shell_test"));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(EXPECTED_APP_ID));
-        QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
+        QVERIFY(!QApplication::windowIcon().isNull());
     }
 
     void platformChoice_data() {
         QTest::addColumn<Env>("env");
+        QTest::addColumn<bool>("xAnswers");    // what the X server probe finds
+        QTest::addColumn<QByteArray>("asked");  // the display probed; empty: none
         QTest::addColumn<QByteArray>("platform");  // empty: leave Qt's choice
-        QTest::newRow("X11 session") << Env{{"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "x11"}}
-                                     << QByteArray();
+        QTest::newRow("X11 session")
+            << Env{{"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "x11"}} << true << QByteArray()
+            << QByteArray();
+        QTest::newRow("X11 session, server gone: Qt says so itself")
+            << Env{{"DISPLAY", ":0"}} << false << QByteArray() << QByteArray();
         QTest::newRow("Wayland with XWayland")
-            << Env{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}
-            << QByteArray("xcb;wayland");
+            << Env{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}} << true
+            << QByteArray(":0") << QByteArray("xcb;wayland");
         QTest::newRow("Wayland session type only, XWayland")
-            << Env{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}
-            << QByteArray("xcb;wayland");
+            << Env{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}} << true
+            << QByteArray(":1") << QByteArray("xcb;wayland");
+        QTest::newRow("Wayland, DISPLAY names no server")
+            << Env{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":7"}} << false
+            << QByteArray(":7") << QByteArray("wayland");
+        QTest::newRow("Wayland session type only, DISPLAY names no server")
+            << Env{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", "host:3.0"}} << false
+            << QByteArray("host:3.0") << QByteArray("wayland");
         QTest::newRow("Wayland without XWayland")
-            << Env{{"WAYLAND_DISPLAY", "wayland-0"}} << QByteArray();
+            << Env{{"WAYLAND_DISPLAY", "wayland-0"}} << true << QByteArray()
+            << QByteArray("wayland");
+        QTest::newRow("Wayland session type only, no DISPLAY")
+            << Env{{"XDG_SESSION_TYPE", "wayland"}} << true << QByteArray()
+            << QByteArray("wayland");
         QTest::newRow("user chose Wayland")
             << Env{{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"},
                    {"DISPLAY", ":0"}}
-            << QByteArray();
+            << true << QByteArray() << QByteArray();
         QTest::newRow("user chose offscreen")
             << Env{{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_SESSION_TYPE", "wayland"},
                    {"DISPLAY", ":0"}}
-            << QByteArray();
-        QTest::newRow("nothing at all") << Env{} << QByteArray();
+            << false << QByteArray() << QByteArray();
+        QTest::newRow("nothing at all") << Env{} << true << QByteArray() << QByteArray();
     }
     void platformChoice() {
         QFETCH(Env, env);
+        QFETCH(bool, xAnswers);
+        QFETCH(QByteArray, asked);
         QFETCH(QByteArray, platform);
+        QByteArrayList probed;
         const auto chosen = shell::PlatformOverride(
-            [&env](const char* name) { return env.value(QByteArray(name)); });
+            [&env](const char* name) { return env.value(QByteArray(name)); },
+            [&](const QByteArray& display) {
+                probed.append(display);
+                return xAnswers;
+            });
         QCOMPARE(chosen.value_or(QByteArray()), platform);
+        QCOMPARE(probed, asked.isEmpty() ? QByteArrayList() : QByteArrayList{asked});
+    }
+
+    void xServerProbe() {
+        // No X server listens on a display this high, nor on a malformed name.
+        QVERIFY(!shell::XServerAnswers(":65000"));
+        QVERIFY(!shell::XServerAnswers("no display"));
     }
 
     void separatorOfLocale_data() {

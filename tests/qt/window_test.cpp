@@ -2,6 +2,7 @@
 // clicks, and the error box the real ShowError puts up.
 
 #include "box_watcher.h"
+#include "menu_watcher.h"
 #include "shell.h"
 #include "Unit3.h"
 
@@ -81,6 +82,9 @@ private Q_SLOTS:
         QTest::newRow("window activation") << "activation" << true;
         QTest::newRow("focus set by the program") << "program" << true;
         QTest::newRow("left click") << "click" << false;
+        // Not a left click: selected before the context menu opens, so Copy
+        // copies the number.
+        QTest::newRow("right click") << "right click" << true;
     }
     void selectsAllOnFocusButNotOnClick() {
         QFETCH(QString, how);
@@ -106,6 +110,18 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         } else if (how == "program") {
             box->setFocus(Qt::OtherFocusReason);
+        } else if (how == "right click") {
+            Ui().Edit1->setFocus();
+            MenuWatcher menus(box);
+            QTest::mouseClick(Native(), Qt::RightButton, {},
+                              box->mapTo(form_.get(), box->rect().center()));
+            QTRY_COMPARE(menus.Seen().size(), 1);
+            QCOMPARE(menus.Seen()[0].selectedThen, box->text());
+            // Where the focus goes once the menu has closed is up to the
+            // window system; the selection stays.
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QCOMPARE(box->selectedText(), box->text());
+            return;
         } else {
             Ui().Edit1->setFocus();
             ClickOn(box);

@@ -80,6 +80,24 @@ TEST(ErrorText, BoxTextKeepsShortMessagesWhole) {
               u"Invalid floating point operation.");
 }
 
+// The bound in plain numbers, not through the constant: a box shows up to 200
+// UTF-16 units whole, and anything longer as exactly 200.
+TEST(ErrorText, BoxTextBoundIsTwoHundredUnits) {
+    const struct {
+        std::size_t length;  // of the message with its full stop
+        std::size_t shown;
+    } cases[] = {{2, 2}, {199, 199}, {200, 200}, {201, 200}, {202, 200}, {100001, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        // Digits, then the full stop the box adds.
+        const std::string message(c.length - 1, '5');
+        const std::u16string text = rules::ErrorBoxText(calculation::EConvertError(message));
+        EXPECT_EQ(text.size(), c.shown);
+        EXPECT_EQ(std::count(text.begin(), text.end(), u'\u2026'), c.shown < c.length ? 1 : 0);
+        EXPECT_EQ(text.back(), u'.');
+    }
+}
+
 TEST(ErrorText, BoxTextReadsTheMessageAsUtf8) {
     EXPECT_EQ(rules::ErrorBoxText(calculation::EConvertError("'ширина' is not a valid floating point value")),
               u"'ширина' is not a valid floating point value.");

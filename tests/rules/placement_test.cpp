@@ -55,6 +55,32 @@ struct CoverCase {
     bool covered;
 };
 
+TEST(Placement, PlaceOnArea) {
+    const Rect screen{0, 0, 640, 480};
+    const struct {
+        const char* name;
+        Size outer;
+        Point centre;
+        Rect area;
+        Point place;
+    } cases[] = {
+        {"fits where centred", {200, 100}, {320, 240}, screen, {220, 190}},
+        {"odd size: the extra pixel right and below", {201, 101}, {320, 240}, screen, {220, 190}},
+        {"off the right edge: pushed left", {640, 121}, {540, 240}, screen, {0, 180}},
+        {"off the left and top edges", {300, 200}, {10, 10}, screen, {0, 0}},
+        {"off the bottom edge", {300, 200}, {320, 470}, screen, {170, 280}},
+        {"as large as the area", {640, 480}, {100, 100}, screen, {0, 0}},
+        {"larger than the area: its top-left corner on it", {700, 500}, {320, 240}, screen,
+         {0, 0}},
+        {"area not at the origin (a panel, a second monitor)", {400, 150}, {1300, 100},
+         {1280, 30, 1024, 738}, {1280, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rules::PlaceOnArea(c.outer, c.centre, c.area), c.place);
+    }
+}
+
 TEST(Placement, WhollyCovered) {
     const CoverCase cases[] = {
         {"inside one", {10, 10, 100, 100}, {{0, 0, 1920, 1080}}, true},

@@ -51,8 +51,8 @@ TEST(Text, BrokenUtf8BecomesReplacementCharacters) {
 }
 
 TEST(Text, LoneSurrogatesBecomeReplacementCharacters) {
-    EXPECT_EQ(rules::Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\uFFFDx");
-    EXPECT_EQ(rules::Utf16ToUtf8(u"x" + std::u16string(1, char16_t(0xDC00))), "x\uFFFD");
+    EXPECT_EQ(rules::Utf16ToUtf8(std::u16string{char16_t(0xD800), u'x'}), "\uFFFDx");
+    EXPECT_EQ(rules::Utf16ToUtf8(std::u16string{u'x', char16_t(0xDC00)}), "x\uFFFD");
 }
 
 TEST(Text, FirstCharacterLength) {

@@ -66,7 +66,12 @@ TEST(Title, LowerCasingSeesOnlyWhatFollowsTheFirstCharacter) {
     std::vector<std::u16string> seen;
     const auto recording = [&seen](std::u16string_view text) {
         seen.emplace_back(text);
-        return std::u16string(u"<") + std::u16string(text) + u">";
+        // Appended, not added up: GCC 12 warns (-Wrestrict, falsely) when a
+        // literal is prepended to a temporary string.
+        std::u16string marked(u"<");
+        marked.append(text);
+        marked.push_back(u'>');
+        return marked;
     };
     EXPECT_EQ(rules::TitleFromPath(u"C:\\bin\\\U0001D400Name.exe.bak", windows, recording),
               u"\U0001D400<Name>");

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The real executable under a headless Wayland compositor (weston), in three cases:
+#   wayland_e2e.sh EXECUTABLE PROBE_PLUGIN_DIR
+# 1. no X server at all: it must start on Wayland;
+# 2. DISPLAY names an X server that is not there: Wayland again, and not a word on stderr
+#    (no attempt at X11, so none of Qt's plugin-failure messages);
+# 3. DISPLAY names a live X server (Xvfb): X11, where the window can be kept on top.
+# In each the window probe (a Qt generic plugin) reports the platform, caption and size
+# once the window is exposed and then closes it; the program must exit with 0.
+set -euo pipefail
+
+exe=$(realpath "${1:?usage: wayland_e2e.sh EXECUTABLE PROBE_PLUGIN_DIR}")
+probe_dir=$(realpath "${2:?usage: wayland_e2e.sh EXECUTABLE PROBE_PLUGIN_DIR}")
+readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ" client_size=441x177
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=x-session.sh
+source "$here/x-session.sh"
+
+command -v weston >/dev/null || { echo "e2e: weston is not installed" >&2; exit 1; }
+[[ -f $probe_dir/generic/libwindow_probe.so ]] || { echo "e2e: no window probe in $probe_dir" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/wayland-e2e.XXXXXX")
+weston_pid=""
+cleanup() {
+  local rc=$?
+  [[ -n $weston_pid ]] && xs_stop_pid "$weston_pid"
+  xs_stop
+  rm -rf "$work"
+  exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+step() { printf 'ok - %s\n' "$*"; }
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  for f in "$work"/*.err; do [[ -s $f ]] && { echo "--- $f" >&2; cat "$f" >&2; }; done
+  exit 1
+}
+
+# The compositor's socket lives in its own runtime folder; nothing else is shared.
+mkdir -m 700 "$work/runtime"
+socket=tyreheight-e2e
+XDG_RUNTIME_DIR=$work/runtime weston --backend=headless-backend.so --use-pixman \
+  --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
+weston_pid=$!
+socket_ready() { [[ -S $work/runtime/$socket ]] || ! kill -0 "$weston_pid" 2>/dev/null; }
+xs_wait 20 "weston's socket" socket_ready && kill -0 "$weston_pid" 2>/dev/null ||
+  { cat "$work/weston.log" >&2; fail "weston did not start"; }
+step "weston runs headless on $socket"
+
+# run NAME PLATFORM [VAR=VALUE...]: the program in a clean environment plus the given
+# variables; it must report PLATFORM, the caption and the size, and exit with 0.
+run() {
+  local name=$1 platform=$2
+  shift 2
+  local rc=0
+  env -i PATH="$PATH" HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime" \
+    WAYLAND_DISPLAY="$socket" QT_PLUGIN_PATH="$probe_dir" QT_QPA_GENERIC_PLUGINS=window_probe \
+    WINDOW_PROBE_OUT="$work/$name.probe" "$@" \
+    timeout 30 "$exe" >"$work/$name.out" 2>"$work/$name.err" || rc=$?
+  ((rc == 0)) || fail "$name: exit code $rc"
+  [[ -s $work/$name.probe ]] || fail "$name: the window was never exposed"
+  local seen
+  seen=$(<"$work/$name.probe")
+  [[ $seen == "platform=$platform title=$caption size=$client_size" ]] ||
+    fail "$name: probe saw: $seen"
+  step "$name: $seen, exit code 0"
+}
+
+run no-x-server wayland
+[[ ! -s $work/no-x-server.err ]] || fail "no-x-server: the program wrote to stderr"
+step "no-x-server: stderr is empty"
+
+# A display number with neither a socket nor a lock file: no server can answer there.
+gone=99
+while [[ -e /tmp/.X11-unix/X$gone || -e /tmp/.X$gone-lock ]]; do gone=$((gone + 1)); done
+run x-server-gone wayland DISPLAY=":$gone"
+[[ ! -s $work/x-server-gone.err ]] || fail "x-server-gone: the program wrote to stderr"
+step "x-server-gone: stderr is empty (DISPLAY=:$gone)"
+
+xs_start 1024x768 || fail "no X session"
+run xwayland-like xcb DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY"
