@@ -21,6 +21,23 @@ Extended RoundToExtended(U128 q, bool sticky, std::int64_t exponent, bool negati
     exponent -= leadingZeros;
     std::int64_t biased = exponent + 127 + Extended::kExponentBias;
 
+    // The usual case, a normal result: the high word is kept, the low word's
+    // top bit rounds and the rest is sticky.
+    if (biased >= 1 && biased < Extended::kMaxBiasedExponent) {
+        std::uint64_t kept = q.high;
+        const bool roundBit = (q.low >> 63) != 0;
+        if (roundBit && (sticky || (q.low << 1) != 0 || (kept & 1) != 0)) {
+            if (++kept == 0) {  // carried out of the significand: the next binade
+                kept = Extended::kIntegerBit;
+                ++biased;
+            }
+        }
+        if (biased < Extended::kMaxBiasedExponent)
+            return Extended::FromBits(static_cast<std::uint16_t>(sign | biased), kept);
+        return Extended::FromBits(static_cast<std::uint16_t>(sign | Extended::kMaxBiasedExponent),
+                                  Extended::kIntegerBit);
+    }
+
     // Low bits of q that fall below the last kept bit: 64 for a normal result,
     // more for a subnormal one (whose last bit is 2^-16445 whatever its size).
     std::int64_t drop = 64;
@@ -121,7 +138,7 @@ Unpacked Unpack(const Extended& x) {
 
 }  // namespace
 
-Extended operator*(const Extended& a, const Extended& b) {
+Extended operator*(Extended a, Extended b) {
     Extended special;
     if (SpecialOperand(a, b, special)) return special;
     const bool negative = a.IsNegative() != b.IsNegative();
@@ -134,7 +151,7 @@ Extended operator*(const Extended& a, const Extended& b) {
     return detail::RoundToExtended(detail::MultiplyWide(x.m, y.m), false, x.e + y.e, negative);
 }
 
-Extended operator/(const Extended& a, const Extended& b) {
+Extended operator/(Extended a, Extended b) {
     Extended special;
     if (SpecialOperand(a, b, special)) return special;
     const bool negative = a.IsNegative() != b.IsNegative();
@@ -169,7 +186,7 @@ Extended operator/(const Extended& a, const Extended& b) {
 
 namespace {
 
-Extended Add(const Extended& a, const Extended& b, bool negateB) {
+Extended Add(Extended a, Extended b, bool negateB) {
     Extended special;
     if (SpecialOperand(a, b, special)) return special;
     const bool aNegative = a.IsNegative();
@@ -231,15 +248,16 @@ Extended Add(const Extended& a, const Extended& b, bool negateB) {
 
 }  // namespace
 
-Extended operator+(const Extended& a, const Extended& b) { return Add(a, b, false); }
-Extended operator-(const Extended& a, const Extended& b) { return Add(a, b, true); }
+Extended operator+(Extended a, Extended b) { return Add(a, b, false); }
+Extended operator-(Extended a, Extended b) { return Add(a, b, true); }
 
 #if defined(TYREHEIGHT_X87_LONG_DOUBLE)
 // x86 is little-endian: the significand, then the sign and exponent word.
 long double Extended::ToLongDouble() const {
     unsigned char bytes[sizeof(long double)] = {};
+    const std::uint16_t signAndExponent = SignAndExponent();
     std::memcpy(bytes, &significand_, 8);
-    std::memcpy(bytes + 8, &signAndExponent_, 2);
+    std::memcpy(bytes + 8, &signAndExponent, 2);
     long double x;
     std::memcpy(&x, bytes, sizeof x);
     return x;
@@ -248,10 +266,11 @@ long double Extended::ToLongDouble() const {
 Extended Extended::FromLongDouble(long double x) {
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &x, sizeof x);
-    Extended e;
-    std::memcpy(&e.significand_, bytes, 8);
-    std::memcpy(&e.signAndExponent_, bytes + 8, 2);
-    return e;
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&signAndExponent, bytes + 8, 2);
+    return FromBits(signAndExponent, significand);
 }
 #endif
 

@@ -20,6 +20,7 @@
 //     signalling and a quiet NaN); x / 0 for a nonzero x is a signed infinity.
 // Nothing here reads or depends on the floating-point unit's state.
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 
@@ -48,18 +49,16 @@ public:
         x.significand_ = significand;
         return x;
     }
-    constexpr std::uint16_t SignAndExponent() const { return signAndExponent_; }
+    constexpr std::uint16_t SignAndExponent() const {
+        return static_cast<std::uint16_t>(signAndExponent_);
+    }
     constexpr std::uint64_t Significand() const { return significand_; }
 
     // Exact for every 64-bit integer.
     static constexpr Extended FromUint64(std::uint64_t v) {
         if (v == 0) return {};
-        int shift = 0;
-        while ((v & kIntegerBit) == 0) {
-            v <<= 1;
-            ++shift;
-        }
-        return FromBits(static_cast<std::uint16_t>(kExponentBias + 63 - shift), v);
+        const int shift = std::countl_zero(v);
+        return FromBits(static_cast<std::uint16_t>(kExponentBias + 63 - shift), v << shift);
     }
     static constexpr Extended FromInt64(std::int64_t v) {
         const bool negative = v < 0;
@@ -69,7 +68,7 @@ public:
     }
 
     constexpr bool IsNegative() const { return (signAndExponent_ & 0x8000u) != 0; }
-    constexpr int BiasedExponent() const { return signAndExponent_ & 0x7FFF; }
+    constexpr int BiasedExponent() const { return static_cast<int>(signAndExponent_ & 0x7FFF); }
     constexpr bool IsZero() const { return BiasedExponent() == 0 && significand_ == 0; }
     constexpr bool IsFinite() const { return BiasedExponent() != kMaxBiasedExponent; }
     constexpr bool IsInfinite() const {
@@ -83,10 +82,11 @@ public:
         return FromBits(static_cast<std::uint16_t>(signAndExponent_ ^ 0x8000u), significand_);
     }
 
-    friend Extended operator*(const Extended& a, const Extended& b);
-    friend Extended operator/(const Extended& a, const Extended& b);
-    friend Extended operator+(const Extended& a, const Extended& b);
-    friend Extended operator-(const Extended& a, const Extended& b);
+    // By value: two registers each, where a reference would go through memory.
+    friend Extended operator*(Extended a, Extended b);
+    friend Extended operator/(Extended a, Extended b);
+    friend Extended operator+(Extended a, Extended b);
+    friend Extended operator-(Extended a, Extended b);
 
     // The same bit image: +0 and -0 differ, a NaN equals itself.
     friend constexpr bool operator==(const Extended&, const Extended&) = default;
@@ -97,8 +97,10 @@ public:
 #endif
 
 private:
+    // Both words full width: a 16-bit member would leave padding that copies
+    // read back through a narrower store, which stalls store forwarding.
     std::uint64_t significand_ = 0;
-    std::uint16_t signAndExponent_ = 0;
+    std::uint64_t signAndExponent_ = 0;  // below 2^16
 };
 
 }  // namespace calculation

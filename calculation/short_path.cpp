@@ -60,27 +60,27 @@ __attribute__((always_inline)) inline const char* TakeShortDigits(const char* p,
 
 }  // namespace
 
-bool TryShortPath(std::uint64_t d, std::int64_t e, Extended& result) {
+Extended TryShortPath(std::uint64_t d, std::int64_t e) {
     if (e > kMaxExactPow10) {
         // Move excess powers of ten into d while it stays below 10^19.
         const std::int64_t excess = e - kMaxExactPow10;
-        if (excess >= 19 || d >= kPow10U[19 - excess]) return false;
+        if (excess >= 19 || d >= kPow10U[19 - excess]) return kNotShort;
         d *= kPow10U[excess];
         e = kMaxExactPow10;
     }
-    if (e < -kMaxExactPow10) return false;
-    if (e < 0) {
-        result = Extended::FromUint64(d) / kPow10.v[-e];
-    } else if (e < 20) {
-        // The exact product in 128 bits, rounded once.
-        result = RoundToExtended(MultiplyWide(d, kPow10U[e]), false, 0, false);
-    } else {
-        result = Extended::FromUint64(d) * kPow10.v[e];
+    if (e < -kMaxExactPow10) return kNotShort;
+    if (e < 0) return Extended::FromUint64(d) / kPow10.v[-e];
+    if (e < 20) {
+        // The exact product in 128 bits, rounded once (no rounding needed
+        // when it fits 64 bits, as whole numbers in the boxes do).
+        const U128 product = MultiplyWide(d, kPow10U[e]);
+        return product.high == 0 ? Extended::FromUint64(product.low)
+                                 : RoundToExtended(product, false, 0, false);
     }
-    return true;
+    return Extended::FromUint64(d) * kPow10.v[e];
 }
 
-bool TryShortText(std::string_view text, std::string_view separator, Extended& result) {
+Extended TryShortText(std::string_view text, std::string_view separator) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end && *p == ' ') ++p;
@@ -92,7 +92,7 @@ bool TryShortText(std::string_view text, std::string_view separator, Extended& r
 
     ShortMantissa m;
     p = TakeShortDigits(p, end, m);
-    if (p == nullptr) return false;
+    if (p == nullptr) return kNotShort;
     std::int64_t fractionDigits = 0;
     const bool atSeparator =
         separator.size() == 1
@@ -102,10 +102,10 @@ bool TryShortText(std::string_view text, std::string_view separator, Extended& r
     if (atSeparator) {
         const char* const fractionStart = p + separator.size();
         p = TakeShortDigits(fractionStart, end, m);
-        if (p == nullptr) return false;
+        if (p == nullptr) return kNotShort;
         fractionDigits = p - fractionStart;
     }
-    if (m.headCount == 0) return false;  // a lone separator, or nothing
+    if (m.headCount == 0) return kNotShort;  // a lone separator, or nothing
 
     std::int64_t exponent = 0;
     if (p != end && (*p == 'E' || *p == 'e')) {
@@ -119,27 +119,21 @@ bool TryShortText(std::string_view text, std::string_view separator, Extended& r
         // below 500); a fourth is left to the general scan.
         for (int k = 0; k < 3 && p != end && IsDigit(*p); ++k, ++p)
             exponent = exponent * 10 + (*p - '0');
-        if (p != end && IsDigit(*p)) return false;
+        if (p != end && IsDigit(*p)) return kNotShort;
         if (negativeExponent) exponent = -exponent;
     }
     while (p != end && *p == ' ') ++p;
-    if (p != end) return false;
+    if (p != end) return kNotShort;
 
     const std::int64_t e = exponent - fractionDigits;
     if (m.tailCount == 0) {
-        if (m.head == 0) {
-            result = negative ? -Extended() : Extended();
-            return true;
-        }
-        Extended x;
-        if (!TryShortPath(m.head, e, x)) return false;
-        result = negative ? -x : x;
-        return true;
+        if (m.head == 0) return negative ? -Extended() : Extended();
+        const Extended x = TryShortPath(m.head, e);
+        return negative ? -x : x;  // kNotShort either way
     }
     const U128 d = MultiplyWide(m.head, kPow10U[m.tailCount]) + m.tail;
-    if (d.IsZero() || e < -kMaxExactPow10 || e > kMaxExactPow10) return false;
-    result = WideDecimalToExtended(d, static_cast<int>(e), negative);
-    return true;
+    if (d.IsZero() || e < -kMaxExactPow10 || e > kMaxExactPow10) return kNotShort;
+    return WideDecimalToExtended(d, static_cast<int>(e), negative);
 }
 
 }  // namespace calculation::detail

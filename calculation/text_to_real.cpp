@@ -23,8 +23,8 @@ Extended Signed(bool negative, const Extended& x) { return negative ? -x : x; }
 }  // namespace
 
 Extended TextToReal(const std::string& text) {
-    Extended x;
-    if (detail::TryShortText(text, DecimalSeparator(), x)) return x;
+    const Extended quick = detail::TryShortText(text, DecimalSeparator());
+    if (detail::IsShort(quick)) return quick;
 
     // The general path: any length, any exponent.
     detail::ScannedNumber n;
@@ -47,7 +47,8 @@ Extended TextToReal(const std::string& text) {
         // division is worth avoiding).
         const std::uint64_t d =
             n.headCount == count ? n.head : n.head / detail::kPow10U[n.headCount - count];
-        if (detail::TryShortPath(d, e, x)) return Signed(n.negative, x);
+        const Extended x = detail::TryShortPath(d, e);
+        if (detail::IsShort(x)) return Signed(n.negative, x);
     }
 
     // Up to 38 digits and a moderate exponent: exact in fixed-width integers.
@@ -62,6 +63,7 @@ Extended TextToReal(const std::string& text) {
     }
 
     // Exact fallback for long digit strings and large exponents.
+    Extended x;
     if (!detail::DecimalToExtended({n.integerDigits, n.fractionDigits}, count, e, n.negative, x))
         ThrowNotANumber(text);
     return x;

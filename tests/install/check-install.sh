@@ -177,8 +177,21 @@ deb() {
   cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 \
     || { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
 
-  local arch package
-  arch=$(dpkg --print-architecture)
+  # The architecture the build names, and that the packaged executable is
+  # really built for (an arm64 cross build must not claim amd64).
+  local arch=${DEB_ARCHITECTURE:?} machine package
+  case $arch in
+    amd64) machine="x86-64" ;;
+    i386) machine="32-bit LSB .*Intel (80386|i386)" ;;
+    arm64) machine="ARM aarch64" ;;
+    armhf) machine="32-bit LSB .*ARM, EABI5" ;;
+    riscv64) machine="RISC-V" ;;
+    ppc64el) machine="64-bit LSB .*PowerPC" ;;
+    s390x) machine="IBM S/390" ;;
+    *) fail "no ELF machine known for architecture $arch" ;;
+  esac
+  file -b "$EXECUTABLE_FILE" | grep -qE "$machine" \
+    || fail "the executable is not $arch ($machine): $(file -b "$EXECUTABLE_FILE")"
   package="$work/tyreheight_${VERSION}_${arch}.deb"
   [[ -f $package ]] || fail "no $package; cpack made: $(cd "$work" && ls)"
 

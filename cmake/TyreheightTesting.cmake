@@ -1,0 +1,31 @@
+# GoogleTest and test registration, the same for native and cross builds.
+#
+# Native builds use the installed GoogleTest (find_package). Debian's
+# libgtest-dev holds libraries for the build machine only, so a cross build
+# (Linux under QEMU, Windows under Wine) compiles GoogleTest from the sources
+# Debian ships in /usr/src/googletest with the cross compiler. Either way the
+# targets are GTest::gtest and GTest::gtest_main.
+if(CMAKE_CROSSCOMPILING)
+  include(${CMAKE_CURRENT_LIST_DIR}/GoogleTestFromSource.cmake)
+else()
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
+
+# tyreheight_add_gtest(<target> PREFIX <prefix> [LABELS <label>...])
+# Natively (and under Wine) every test case becomes a ctest test
+# (gtest_discover_tests). Under QEMU each launch costs far more than the
+# cases it runs, and discovery would launch once more, so a Linux cross
+# build registers the executable as one test named <prefix>all.
+function(tyreheight_add_gtest target)
+  cmake_parse_arguments(arg "" "PREFIX" "LABELS" ${ARGN})
+  if(CMAKE_CROSSCOMPILING AND NOT WIN32)
+    add_test(NAME ${arg_PREFIX}all COMMAND ${target})
+    set_tests_properties(${arg_PREFIX}all PROPERTIES LABELS "${arg_LABELS}")
+  else()
+    gtest_discover_tests(${target}
+      TEST_PREFIX "${arg_PREFIX}"
+      PROPERTIES LABELS "${arg_LABELS}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
