@@ -70,7 +70,7 @@ const std::vector<Calculation>& Calculations() {
 void BM_TextToReal(benchmark::State& state, const Conversion* c) {
     calculation::SetDecimalSeparator(",");
     for (auto _ : state) {
-        long double v = calculation::TextToReal(c->text);
+        calculation::Extended v = calculation::TextToReal(c->text);
         benchmark::DoNotOptimize(v);
     }
 }
@@ -127,7 +127,7 @@ void BM_Baseline(benchmark::State& state, const Calculation* c) {
 
 // The two steps after the arithmetic, alone, to show where a calculation's
 // time goes. The value passes through memory so the compiler cannot fold it.
-void BM_RoundHalfEven(benchmark::State& state, long double x) {
+void BM_RoundHalfEven(benchmark::State& state, calculation::Extended x) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(x);
         std::int64_t h = calculation::RoundHalfEven(x);
@@ -143,7 +143,7 @@ void BM_llrintl(benchmark::State& state, long double x) {
     }
 }
 
-void BM_RealToText(benchmark::State& state, long double x) {
+void BM_RealToText(benchmark::State& state, calculation::Extended x) {
     calculation::SetDecimalSeparator(",");
     for (auto _ : state) {
         benchmark::DoNotOptimize(x);
@@ -188,13 +188,14 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(base.c_str(), BM_Baseline, &c);
         Pairs().push_back({std::string("CalculateTyreHeight ") + c.label, ours, base, "baseline"});
     }
-    benchmark::RegisterBenchmark("RoundHalfEven(635.1)", BM_RoundHalfEven, 635.1L);
+    using calculation::Extended;
+    benchmark::RegisterBenchmark("RoundHalfEven(635.1)", BM_RoundHalfEven, Extended::FromLongDouble(635.1L));
     benchmark::RegisterBenchmark("llrintl(635.1)", BM_llrintl, 635.1L);
     Pairs().push_back({"RoundHalfEven 635.1", "RoundHalfEven(635.1)", "llrintl(635.1)", "llrintl"});
-    benchmark::RegisterBenchmark("RealToText(635)", BM_RealToText, 635.0L);
+    benchmark::RegisterBenchmark("RealToText(635)", BM_RealToText, Extended::FromLongDouble(635.0L));
     benchmark::RegisterBenchmark("snprintf_15Lg(635)", BM_snprintf, 635.0L);
     Pairs().push_back({"RealToText 635", "RealToText(635)", "snprintf_15Lg(635)", "snprintf"});
-    benchmark::RegisterBenchmark("RealToText(1,5E15)", BM_RealToText, 1.5e15L);
+    benchmark::RegisterBenchmark("RealToText(1,5E15)", BM_RealToText, Extended::FromLongDouble(1.5e15L));
     benchmark::RegisterBenchmark("snprintf_15Lg(1,5E15)", BM_snprintf, 1.5e15L);
     Pairs().push_back({"RealToText 1,5E15", "RealToText(1,5E15)", "snprintf_15Lg(1,5E15)", "snprintf"});
 }
@@ -209,6 +210,17 @@ double ToNanoseconds(double t, benchmark::TimeUnit unit) {
     return t;
 }
 
+// A run without timings: Google Benchmark 1.8 replaced Run::error_occurred
+// (Debian 12 has 1.7) with Run::skipped, set on errors and on skips alike.
+template <typename R>
+bool HasNoTimings(const R& run) {
+    if constexpr (requires { run.skipped; }) {
+        return run.skipped != decltype(run.skipped){};
+    } else {
+        return run.error_occurred;
+    }
+}
+
 // The console table as usual, then the ratios of each pair. With
 // --benchmark_repetitions the medians are used.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -218,7 +230,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred) continue;
+            if (HasNoTimings(run)) continue;
             const std::string& name = run.run_name.function_name;
             const double ns = ToNanoseconds(run.GetAdjustedCPUTime(), run.time_unit);
             if (run.run_type == Run::RT_Aggregate) {
@@ -265,11 +277,11 @@ void PrintAgreement() {
     calculation::SetDecimalSeparator(",");
     std::printf("Agreement before timing (\"same bits\" compares all 80 bits):\n");
     for (const Conversion& c : Conversions()) {
-        const long double ours = calculation::TextToReal(c.text);
+        const calculation::Extended ours = calculation::TextToReal(c.text);
         const long double base = strtold_l(c.cText.c_str(), nullptr, CLocale());
         std::printf("  TextToReal \"%s\": %s\n", c.text.c_str(),
-                    std::memcmp(&ours, &base, 10) == 0 ? "same bits as strtold_l"
-                                                       : "DIFFERS from strtold_l");
+                    ours == calculation::Extended::FromLongDouble(base) ? "same bits as strtold_l"
+                                                                        : "DIFFERS from strtold_l");
     }
     for (const Calculation& c : Calculations()) {
         const std::string ours = calculation::CalculateTyreHeight(c.width, c.profile, c.diameter);

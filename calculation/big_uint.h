@@ -1,5 +1,6 @@
 #pragma once
-// A fixed-capacity unsigned big integer for the exact conversions.
+// A fixed-capacity unsigned big integer for the exact conversions, in 64-bit
+// limbs with portable arithmetic (wide_uint.h).
 //
 // The capacity covers the largest operand either conversion can build (about
 // 38,600 bits: 11,600 decimal digits shifted against 5^16550), so nothing is
@@ -8,14 +9,13 @@
 // aborts rather than writing past the end.
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace calculation::detail {
+#include "calculation/wide_uint.h"
 
-__extension__ typedef unsigned __int128 Uint128;
+namespace calculation::detail {
 
 class BigUint {
 public:
@@ -42,9 +42,9 @@ public:
     void MulAdd(std::uint64_t m, std::uint64_t a) {
         std::uint64_t carry = a;
         for (int i = 0; i < size_; ++i) {
-            const Uint128 t = Uint128{limbs_[i]} * m + carry;
-            limbs_[i] = static_cast<std::uint64_t>(t);
-            carry = static_cast<std::uint64_t>(t >> 64);
+            const U128 t = MultiplyWide(limbs_[i], m) + carry;
+            limbs_[i] = t.low;
+            carry = t.high;
         }
         if (carry != 0) Push(carry);
     }
@@ -76,42 +76,23 @@ public:
 
     std::int64_t BitLength() const {
         if (size_ == 0) return 0;
-        return std::int64_t{size_ - 1} * 64 + (64 - __builtin_clzll(limbs_[size_ - 1]));
+        return std::int64_t{size_ - 1} * 64 + detail::BitLength(limbs_[size_ - 1]);
     }
 
-    // Bits [from, from + count) as an integer (count <= 128), and whether any
-    // bit below `from` is set.
-    Uint128 Bits(std::int64_t from, int count, bool& lowerNonzero) const {
+    // Bits [from, from + count) as an integer (from >= 0, count <= 128), and
+    // whether any bit below `from` is set.
+    U128 Bits(std::int64_t from, int count, bool& lowerNonzero) const {
         const std::int64_t word = from / 64;
         const int offset = static_cast<int>(from % 64);
-        Uint128 r = 0;
-        // Three words cover any 128 bits starting inside the first.
-        for (int i = 2; i >= 0; --i) {
-            const std::uint64_t w = Limb(word + i);
-            if (i == 2) {
-                r = offset == 0 ? 0 : Uint128{w} << (128 - offset);
-            } else {
-                r |= (Uint128{w} << (64 * i)) >> offset;
-            }
-        }
-        if (count < 128) r &= (Uint128{1} << count) - 1;
-        lowerNonzero = offset != 0 && (Limb(word) & ((std::uint64_t{1} << offset) - 1)) != 0;
+        const std::uint64_t w0 = Limb(word), w1 = Limb(word + 1), w2 = Limb(word + 2);
+        U128 r = offset == 0 ? U128(w1, w0)
+                             : U128((w1 >> offset) | (w2 << (64 - offset)),
+                                    (w0 >> offset) | (w1 << (64 - offset)));
+        if (count < 128) r = r & ((U128(1) << count) - 1);
+        lowerNonzero = offset != 0 && (w0 & ((std::uint64_t{1} << offset) - 1)) != 0;
         for (std::int64_t i = 0; i < word && i < size_ && !lowerNonzero; ++i)
             lowerNonzero = limbs_[i] != 0;
         return r;
-    }
-
-    // The value divided by 2^shift, from its top 64 bits only (so within a
-    // factor 1 - 2^-63 of exact). The caller keeps the result below 2^16384.
-    long double Scaled(std::int64_t shift) const {
-        const std::int64_t length = BitLength();
-        if (length == 0) return 0.0L;
-        const std::int64_t from = length > 64 ? length - 64 : 0;
-        bool ignored;
-        const auto top = static_cast<std::uint64_t>(Bits(from, static_cast<int>(length - from), ignored));
-        const std::int64_t e = from - shift;
-        if (e < -1000) return 0.0L;  // negligible next to the divisor's 2^63
-        return std::ldexp(static_cast<long double>(top), static_cast<int>(e));
     }
 
     friend int Compare(const BigUint& a, const BigUint& b) {
@@ -126,12 +107,11 @@ public:
         std::uint64_t carry = 0;   // of the product
         std::uint64_t borrow = 0;  // of the subtraction
         for (int i = 0; i < size_; ++i) {
-            const Uint128 p = (i < b.size_ ? Uint128{b.limbs_[i]} * m : 0) + carry;
-            carry = static_cast<std::uint64_t>(p >> 64);
-            const auto low = static_cast<std::uint64_t>(p);
+            const U128 p = (i < b.size_ ? MultiplyWide(b.limbs_[i], m) : U128()) + carry;
+            carry = p.high;
             const std::uint64_t v = limbs_[i];
-            const std::uint64_t d = v - low - borrow;
-            borrow = (v < low || (v == low && borrow != 0)) ? 1 : 0;
+            const std::uint64_t d = v - p.low - borrow;
+            borrow = (v < p.low || (v == p.low && borrow != 0)) ? 1 : 0;
             limbs_[i] = d;
         }
         Trim();
@@ -152,39 +132,49 @@ private:
 };
 
 // floor(num / den) for a quotient known to be below 2^64 (den != 0); num is
-// left holding the remainder. The quotient is estimated in extended
-// precision from the leading bits and then corrected exactly.
+// left holding the remainder. One schoolbook step: the quotient estimated
+// from num's leading 128 bits over den's leading 64 (Knuth's estimate, at
+// most 2 too large), then corrected exactly.
 inline std::uint64_t DivideSmall64(BigUint& num, const BigUint& den) {
-    // Both scaled so that den lies in [2^63, 2^64). Each round takes a step
-    // safely below the estimated quotient (the margin holds even if the x87
-    // unit were left at single precision or another rounding direction), so
-    // the product never exceeds num, and leaves at most q * 2^-15 + 3 to find.
-    const std::int64_t scale = den.BitLength() - 64;
-    const long double divisor = den.Scaled(scale);
-    std::uint64_t q = 0;
-    for (int round = 0; round < 8; ++round) {
-        const long double estimate = num.Scaled(scale) / divisor;
-        const long double safe = estimate - estimate * 0x1p-16L - 2.0L;
-        if (std::isnan(safe) || safe >= 0x1p64L) std::abort();  // the caller's bound on q was wrong
-        if (safe < 1.0L) break;
-        const auto step = static_cast<std::uint64_t>(safe);
-        num.SubtractMultiple(den, step);
-        q += step;
+    bool ignored;
+    const std::int64_t shift = den.BitLength() - 64;
+    if (shift <= 0) {
+        // den fits 64 bits, so num < 2^64 * den fits 128.
+        const std::uint64_t d = den.Bits(0, 64, ignored).low;
+        std::uint64_t remainder = 0;
+        const U128 q = Divide(num.Bits(0, 128, ignored), d, remainder);
+        if (q.high != 0) std::abort();  // the caller's bound on q was wrong
+        num = BigUint(remainder);
+        return q.low;
     }
-    while (Compare(num, den) >= 0) {  // a few units at most
-        num.SubtractMultiple(den, 1);
-        ++q;
+    // Both cut at den's leading 64 bits: top has its bit 63 set, and the
+    // bound on q keeps num's part below 2^64 * (top + 1).
+    const std::uint64_t top = den.Bits(shift, 64, ignored).low;
+    const U128 n = num.Bits(shift, 128, ignored);
+    std::uint64_t q = ~std::uint64_t{0};
+    if (n.high < top) {
+        std::uint64_t remainder;
+        q = DivideWide(n.high, n.low, top, remainder);
+        if (q == 0) return 0;
     }
+    BigUint product = den;
+    product.MulAdd(q, 0);
+    for (int corrections = 0; Compare(product, num) > 0; ++corrections) {
+        if (corrections == 2) std::abort();  // the estimate is never off by more
+        product.SubtractMultiple(den, 1);
+        --q;
+    }
+    num.SubtractMultiple(product, 1);
     return q;
 }
 
 // The same for a quotient below 2^128, in two 64-bit steps.
-inline Uint128 DivideSmallQuotient(BigUint& num, const BigUint& den) {
+inline U128 DivideSmallQuotient(BigUint& num, const BigUint& den) {
     BigUint shifted = den;
     shifted.ShiftLeft(64);
     const std::uint64_t high = DivideSmall64(num, shifted);
     const std::uint64_t low = DivideSmall64(num, den);
-    return (Uint128{high} << 64) | low;
+    return {high, low};
 }
 
 }  // namespace calculation::detail

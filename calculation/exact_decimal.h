@@ -1,11 +1,14 @@
 #pragma once
-// The exact (big-integer) halves of the conversions: used when the short,
-// exact long double arithmetic of number_text.cpp cannot guarantee the result.
+// The exact halves of TextToReal, for what the short path cannot decide:
+// a fixed-width middle path for up to 38 digits and a big-integer fallback
+// for any length and exponent. Both end in RoundToExtended, so their results
+// are exactly rounded, subnormals and the overflow threshold included.
 
 #include <cstdint>
 #include <string_view>
 
-#include "calculation/big_uint.h"
+#include "calculation/extended.h"
+#include "calculation/wide_uint.h"
 
 namespace calculation::detail {
 
@@ -29,15 +32,11 @@ constexpr std::int64_t kMaxExactDigits = 11600;
 // values far outside the range elsewhere: count + exponent10 lies within
 // [-4950, 4933]. Returns false when the rounded value overflows.
 bool DecimalToExtended(const DigitRuns& runs, std::int64_t count, std::int64_t exponent10,
-                       bool negative, long double& result);
+                       bool negative, Extended& result);
 
-// The middle path: d * 10^exponent10 for d < 10^38 and |exponent10| <= 27,
+// The middle path: d * 10^exponent10 for 0 < d < 10^38 and |exponent10| <= 27,
 // exactly rounded with 128- and 192-bit integer arithmetic (the power of five
 // fits 64 bits, so no big integer is needed). The result is always finite.
-long double WideDecimalToExtended(Uint128 d, int exponent10, bool negative);
-
-// The first 16 significant decimal digits of |x| (truncated, not rounded) and
-// the decimal exponent k with 10^(k-1) <= |x| < 10^k. x is finite and nonzero.
-void LeadingDigits16(long double x, std::uint64_t& digits, int& k);
+Extended WideDecimalToExtended(U128 d, int exponent10, bool negative);
 
 }  // namespace calculation::detail

@@ -1,21 +1,21 @@
 #include "calculation/float_mode.h"
 
 #include <cfenv>
-#include <fpu_control.h>
 
 namespace calculation {
 
 void SetFloatingPointMode() {
     // Pending flags under unmasked traps would fire at the next x87 instruction.
     std::feclearexcept(FE_ALL_EXCEPT);
-    fpu_control_t cw;
-    _FPU_GETCW(cw);
-    // _FPU_EXTENDED and _FPU_RC_ZERO are the full precision and rounding fields.
-    cw &= static_cast<fpu_control_t>(~(_FPU_EXTENDED | _FPU_RC_ZERO));
-    cw |= _FPU_EXTENDED | _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_DM | _FPU_MASK_ZM |
-          _FPU_MASK_OM | _FPU_MASK_UM | _FPU_MASK_PM;
-    _FPU_SETCW(cw);
-    // The SSE unit too, for anything the compiler does in double or float.
+#if (defined(__i386__) || defined(__x86_64__)) && defined(__GNUC__)
+    // x87 control word: precision control (bits 8-9) 11 = 64-bit significand,
+    // rounding control (bits 10-11) 00 = nearest, bits 0-5 mask the six exceptions.
+    unsigned short cw = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    cw = static_cast<unsigned short>((cw & ~0x0F3Fu) | 0x0300u | 0x003Fu);
+    __asm__ volatile("fldcw %0" : : "m"(cw));
+#endif
+    // The SSE unit too (and the only unit elsewhere).
     std::fesetround(FE_TONEAREST);
 }
 

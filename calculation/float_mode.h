@@ -1,7 +1,9 @@
 #pragma once
-// Puts the x87 unit into the mode the calculation is defined in: round to
-// nearest (ties to even), 64-bit significand, exceptions masked (overflow is
-// detected by testing results, not by traps).
+// Puts the floating-point hardware into its usual mode: round to nearest
+// (ties to even), on x86 also the x87 unit's 64-bit significand with every
+// exception masked. The shells call it at start-up. The calculation's results
+// do not depend on it (its arithmetic is done in integers, see extended.h);
+// it serves whatever else in the process uses floating point.
 
 namespace calculation {
 

@@ -1,18 +1,15 @@
 #pragma once
-// Reading and writing numbers as the three boxes hold them.
-//
-// The arithmetic type is long double, which must be the x87 80-bit extended
-// format (64-bit significand); the build refuses any other.
+// Reading and writing numbers as the three boxes hold them, in the
+// calculation's own extended type (extended.h), so the results are the same
+// bits on every CPU and whatever the floating-point unit's state.
 //
 // These functions never consult the C library's locale: the decimal separator
 // is this module's own setting, "." until SetDecimalSeparator is called.
 
-#include <cfloat>
 #include <cstdint>
 #include <string>
 
-static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
-              "long double must be the x87 80-bit extended format");
+#include "calculation/extended.h"
 
 namespace calculation {
 
@@ -30,14 +27,12 @@ namespace calculation {
 // zero. Throws EConvertError with the message
 // "'<text>' is not a valid floating point value" when the text breaks the
 // grammar or its value overflows (rounds to infinity). Linear in the length
-// of the text, constant memory beyond the message. Assumes the x87 unit at
-// 64-bit precision, rounding to nearest (the process default, which
-// SetFloatingPointMode restores).
-long double TextToReal(const std::string& text);
+// of the text, constant memory beyond the message.
+Extended TextToReal(const std::string& text);
 
 // The integer nearest to x, ties to the even one. Throws EInvalidOp when that
 // integer lies outside [-2^63, 2^63 - 1] (or x is not finite).
-std::int64_t RoundHalfEven(long double x);
+std::int64_t RoundHalfEven(Extended x);
 
 // General format with 15 significant digits. The magnitude is rounded to 15
 // significant digits from its exact binary value (a sixteenth digit of 5 or
@@ -52,7 +47,7 @@ std::int64_t RoundHalfEven(long double x);
 //   infinities, NaN             "INF", "-INF", "NAN"
 // SEP is the decimal separator. The calculation only hands it whole numbers.
 // Never fails.
-std::string RealToText(long double x);
+std::string RealToText(Extended x);
 
 // The decimal separator shared by TextToReal and RealToText: the UTF-8 text of
 // one character. SetDecimalSeparator keeps the first character of its argument

@@ -1,8 +1,7 @@
 #include "calculation/tyre_height.h"
 
-#include <cmath>
-
 #include "calculation/errors.h"
+#include "calculation/extended.h"
 #include "calculation/number_text.h"
 #include "calculation/whole_text.h"
 
@@ -11,13 +10,17 @@ namespace calculation {
 namespace {
 
 // The program's factor from seat-diameter inches to millimetres is 25.6 (not
-// the 25.4 of an inch): heights it has always given depend on it. The literal
-// is the nearest extended value to 25.6.
-constexpr long double kDiameterFactor = 25.6L;
+// the 25.4 of an inch): heights it has always given depend on it. Held as
+// the nearest extended value: 25.6 = 0.8 x 2^5, 0.8 = 0.CCCC... in hex, so
+// 2^4 <= 25.6 < 2^5 (biased exponent 16383 + 4) and the significand
+// CCCC...CC|CC... rounds up to ...CD.
+constexpr Extended kDiameterFactor = Extended::FromBits(0x4003, 0xCCCCCCCCCCCCCCCDull);
+constexpr Extended kHundred = Extended::FromUint64(100);
+constexpr Extended kTwo = Extended::FromUint64(2);
 
 // The operands are finite, so an infinite result means this step overflowed.
-long double Checked(long double result) {
-    if (std::isinf(result)) throw EOverflow();
+Extended Checked(const Extended& result) {
+    if (result.IsInfinite()) throw EOverflow();
     return result;
 }
 
@@ -25,14 +28,14 @@ long double Checked(long double result) {
 
 std::string CalculateTyreHeight(const std::string& widthText, const std::string& profileText,
                                 const std::string& diameterText) {
-    const long double d = TextToReal(diameterText);
-    const long double t = Checked(d * kDiameterFactor);
-    const long double w = TextToReal(widthText);
-    const long double p = TextToReal(profileText);
-    long double u = Checked(w * p);
-    u = u / 100.0L;
-    u = Checked(u * 2.0L);
-    const long double s = Checked(u + t);
+    const Extended d = TextToReal(diameterText);
+    const Extended t = Checked(d * kDiameterFactor);
+    const Extended w = TextToReal(widthText);
+    const Extended p = TextToReal(profileText);
+    Extended u = Checked(w * p);
+    u = u / kHundred;
+    u = Checked(u * kTwo);
+    const Extended s = Checked(u + t);
     const std::int64_t h = RoundHalfEven(s);
     return detail::WholeToText(h);  // RealToText(H), without the round trip
 }

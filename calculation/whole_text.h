@@ -1,8 +1,7 @@
 #pragma once
 // RealToText for a whole number held as an integer: the same text as
-// RealToText(static_cast<long double>(h)), which is exact. CalculateTyreHeight
-// uses it so that H is never stored as an extended value only to have its
-// bits read back (a load that stalls behind the 80-bit store).
+// RealToText(Extended::FromInt64(h)), which is exact. CalculateTyreHeight
+// uses it to skip building an extended value only to take it apart again.
 
 #include <cstdint>
 #include <string>

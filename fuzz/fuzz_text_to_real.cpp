@@ -1,15 +1,20 @@
-// Property checks of the core's conversions and of the whole calculation on
-// arbitrary bytes. Every accepted text must convert bit for bit as the
-// independent reference does, every rejected one must fail with the exact
-// message, and a calculation must either give the text an independent
-// evaluation gives or fail with exactly the error that evaluation expects.
+// Property checks of the core's conversions, of its extended arithmetic and
+// of the whole calculation on arbitrary bytes. Every accepted text must
+// convert bit for bit as the independent reference does, every rejected one
+// must fail with the exact message, every operation must give the x87 unit's
+// bits, and a calculation must either give the text an independent
+// evaluation (on the x87 unit) gives or fail with exactly the error that
+// evaluation expects.
 //
-// The input is used twice:
+// The input is used three times:
 //   - whole, as one box text;
 //   - split at its first two '\n' into width, profile and diameter texts
 //     (missing ones repeat the last piece, so a one-line seed still runs a
 //     full calculation); each piece is also converted on its own.
-// Everything runs with each of the three separators ".", "," and U+066B.
+//   - as raw bits: each 20 bytes are two extended values (10 bytes each, the
+//     significand then the sign and exponent, little-endian), put through the
+//     four operations in software and on the x87 unit.
+// The texts run with each of the three separators ".", "," and U+066B.
 
 #include <cinttypes>
 #include <cmath>
@@ -23,6 +28,7 @@
 #include <string_view>
 
 #include "calculation/errors.h"
+#include "calculation/extended.h"
 #include "calculation/float_mode.h"
 #include "calculation/number_text.h"
 #include "calculation/tyre_height.h"
@@ -45,8 +51,14 @@ std::string Hex80(long double x) {
     return buf;
 }
 
-bool SameBits(long double a, long double b) {
-    return std::memcmp(&a, &b, 10) == 0;
+std::string Hex80(const calculation::Extended& x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04" PRIX16 "%016" PRIX64, x.SignAndExponent(), x.Significand());
+    return buf;
+}
+
+bool SameBits(const calculation::Extended& a, long double b) {
+    return a == calculation::Extended::FromLongDouble(b);
 }
 
 // The text as a C string literal, shortened when long, so a finding can be
@@ -88,7 +100,7 @@ std::string ConvertMessage(std::string_view text) {
 std::optional<long double> CheckConversion(const std::string& text, const std::string& separator) {
     const std::optional<long double> expected = reference::TextToReal(text, separator);
     try {
-        const long double got = calculation::TextToReal(text);
+        const calculation::Extended got = calculation::TextToReal(text);
         if (!expected)
             Fail("accepted a text the reference rejects", text, separator, "got " + Hex80(got));
         if (!SameBits(got, *expected))
@@ -146,7 +158,7 @@ void CheckRounding(const std::string& text, const std::string& separator,
     if (!value) return;
     const std::optional<std::int64_t> expected = ExpectedRound(*value);
     try {
-        const std::int64_t got = calculation::RoundHalfEven(*value);
+        const std::int64_t got = calculation::RoundHalfEven(calculation::Extended::FromLongDouble(*value));
         if (!expected)
             Fail("RoundHalfEven returned outside the 64-bit range", text, separator,
                  "value " + Hex80(*value) + ", got " + std::to_string(got));
@@ -154,7 +166,7 @@ void CheckRounding(const std::string& text, const std::string& separator,
             Fail("RoundHalfEven differs", text, separator,
                  "value " + Hex80(*value) + ", got " + std::to_string(got) + ", want " +
                      std::to_string(*expected));
-        const std::string formatted = calculation::RealToText(static_cast<long double>(got));
+        const std::string formatted = calculation::RealToText(calculation::Extended::FromInt64(got));
         if (formatted != ExpectedText(got, separator))
             Fail("RealToText differs", text, separator,
                  "integer " + std::to_string(got) + ", got " + Printable(formatted) + ", want " +
@@ -237,6 +249,30 @@ void CheckCalculation(const std::string& width, const std::string& profile,
     }
 }
 
+// The four operations on a and b, in software and on the x87 unit (at the
+// mode SetFloatingPointMode sets: 64-bit precision, nearest, masked).
+void CheckOperations(const calculation::Extended& a, const calculation::Extended& b,
+                     std::string_view input) {
+    volatile long double x = a.ToLongDouble();
+    volatile long double y = b.ToLongDouble();
+    const long double want[4] = {x * y, x / y, x + y, x - y};
+    const calculation::Extended got[4] = {a * b, a / b, a + b, a - b};
+    const char ops[4] = {'*', '/', '+', '-'};
+    for (int i = 0; i < 4; ++i) {
+        if (!SameBits(got[i], want[i]))
+            Fail("operation differs from the x87 unit", input, "",
+                 Hex80(a) + " " + ops[i] + " " + Hex80(b) + ": got " + Hex80(got[i]) + ", want " +
+                     Hex80(want[i]));
+    }
+}
+
+calculation::Extended LoadExtended(const std::uint8_t* p) {
+    std::uint64_t significand = 0;
+    for (int i = 7; i >= 0; --i) significand = (significand << 8) | p[i];
+    const auto signAndExponent = static_cast<std::uint16_t>(p[8] | (p[9] << 8));
+    return calculation::Extended::FromBits(signAndExponent, significand);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -259,6 +295,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pieces[count] = input.substr(start);
     for (int i = count + 1; i < 3; ++i) pieces[i] = pieces[count];
 
+    for (std::size_t at = 0; at + 20 <= size; at += 20)
+        CheckOperations(LoadExtended(data + at), LoadExtended(data + at + 10), input);
+
+    std::optional<long double> values[3];
     for (const std::string& separator : kSeparators) {
         calculation::SetDecimalSeparator(separator);
         if (calculation::DecimalSeparator() != separator)
@@ -266,9 +306,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  "DecimalSeparator() " + Printable(calculation::DecimalSeparator()));
         CheckRounding(input, separator, CheckConversion(input, separator));
         // With no '\n' the only piece is the whole input, checked above.
-        for (int i = 0; count > 0 && i <= count; ++i)
-            CheckRounding(pieces[i], separator, CheckConversion(pieces[i], separator));
+        for (int i = 0; count > 0 && i <= count; ++i) {
+            values[i] = CheckConversion(pieces[i], separator);
+            CheckRounding(pieces[i], separator, values[i]);
+        }
         CheckCalculation(pieces[0], pieces[1], pieces[2], separator);
+    }
+    // The operations on the values the texts gave too.
+    if (values[0] && values[1]) {
+        const auto a = calculation::Extended::FromLongDouble(*values[0]);
+        const auto b = calculation::Extended::FromLongDouble(*values[1]);
+        CheckOperations(a, b, input);
+        CheckOperations(b, a, input);
     }
     return 0;
 }

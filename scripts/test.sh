@@ -18,7 +18,7 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
-echo "== fuzz target (clang-14, libFuzzer) with a bounded run"
+echo "== fuzz target (clang, libFuzzer) with a bounded run"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz -j "$jobs"

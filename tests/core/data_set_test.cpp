@@ -1,4 +1,5 @@
-// Every line of the public hard-string data set against its exact x87 value.
+// Every line of the public hard-string data set against its exact x87 value
+// (20 hex digits, or ERR for a rejected text).
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include "calculation/errors.h"
 #include "calculation/number_text.h"
 #include "extended_hex.h"
-#include "reference_number.h"
 
 namespace {
 
@@ -40,11 +40,6 @@ TEST(ParseNumberDataSet, EveryStringMatchesItsExactValue) {
         }
         EXPECT_EQ(got, expected[i]) << "line " << i + 1 << ": " << text;
         if (expected[i] == "ERR") ++rejected;
-
-        // The reference reads the set the same way.
-        const auto ref = reference::TextToReal(text, ".");
-        EXPECT_EQ(ref ? testing_support::ExtendedHex(*ref) : "ERR", expected[i])
-            << "reference, line " << i + 1 << ": " << text;
     }
     // The set has both kinds, so neither branch above is idle.
     EXPECT_GT(rejected, 0);

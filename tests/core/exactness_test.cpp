@@ -1,6 +1,6 @@
 // TextToReal is exactly rounded: checked on halfway points written out in
 // full (GNU MPFR gives the exact decimal expansions), on the range limits and
-// against the independent reference on generated texts.
+// against the independent reference on generated texts. Host only.
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -25,7 +25,7 @@ using testing_support::ExtendedHex;
 
 std::optional<long double> Core(const std::string& text) {
     try {
-        return calculation::TextToReal(text);
+        return calculation::TextToReal(text).ToLongDouble();
     } catch (const calculation::EConvertError&) {
         return std::nullopt;
     }
@@ -89,7 +89,7 @@ long double FromFields(std::uint16_t biasedExponent, std::uint64_t significand) 
     char hex[21];
     std::snprintf(hex, sizeof hex, "%04X%016llX", unsigned{biasedExponent},
                   static_cast<unsigned long long>(significand));
-    return testing_support::ExtendedFromHex(hex);
+    return testing_support::ExtendedFromHex(hex).ToLongDouble();
 }
 
 class Exactness : public ::testing::Test {

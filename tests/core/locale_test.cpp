@@ -31,7 +31,8 @@ std::vector<std::string> Results() {
                 out.push_back(e.Message());
             }
         }
-        for (long double x : values) out.push_back(calculation::RealToText(x));
+        for (long double x : values)
+            out.push_back(calculation::RealToText(calculation::Extended::FromLongDouble(x)));
         for (const char* width : {"205", "1.5E15", "1,5E15"}) {
             try {
                 out.push_back(calculation::CalculateTyreHeight(width, "55", "16,5"));

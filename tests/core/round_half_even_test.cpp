@@ -3,73 +3,96 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "calculation/errors.h"
 #include "calculation/number_text.h"
+#include "extended_hex.h"
 
 namespace {
 
 using calculation::EInvalidOp;
+using calculation::Extended;
 using calculation::RoundHalfEven;
 
-constexpr long double kTwo63 = 9223372036854775808.0L;
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
+// Values spelled as decimal texts: every one here is exact or, for 635.1 and
+// the like, the nearest extended value, as TextToReal gives it.
+Extended V(const std::string& text) { return calculation::TextToReal(text); }
+
+// The neighbour one ulp further from zero, or nearer to it (normal values).
+Extended Away(const Extended& x) {
+    const std::uint64_t m = x.Significand() + 1;
+    if (m == 0) return Extended::FromBits(static_cast<std::uint16_t>(x.SignAndExponent() + 1), Extended::kIntegerBit);
+    return Extended::FromBits(x.SignAndExponent(), m);
+}
+Extended Toward(const Extended& x) {
+    if (x.Significand() == Extended::kIntegerBit)
+        return Extended::FromBits(static_cast<std::uint16_t>(x.SignAndExponent() - 1), ~std::uint64_t{0});
+    return Extended::FromBits(x.SignAndExponent(), x.Significand() - 1);
+}
+
+const Extended kTrueMin = Extended::FromBits(0, 1);
+const Extended kMinNormal = Extended::FromBits(1, Extended::kIntegerBit);
+const Extended kLargest = Extended::FromBits(0x7FFE, ~std::uint64_t{0});
+const Extended kInfinity = Extended::FromBits(0x7FFF, Extended::kIntegerBit);
+const Extended kNaN = Extended::FromBits(0x7FFF, 0xC000000000000000ull);
+const Extended kTwo63 = Extended::FromUint64(std::uint64_t{1} << 63);
+
 struct Case {
-    long double x;
+    Extended x;
     std::int64_t expected;
 };
 
 const Case kCases[] = {
-    {0.0L, 0},           {-0.0L, 0},           {0.25L, 0},          {0.5L, 0},
-    {-0.5L, 0},          {1.5L, 2},            {2.5L, 2},           {3.5L, 4},
-    {-1.5L, -2},         {-2.5L, -2},          {-3.5L, -4},         {635.1L, 635},
-    {496.5L, 496},       {637.5L, 638},        {736.5L, 736},       {-183.9L, -184},
-    {0.75L, 1},          {-0.75L, -1},         {1.0L, 1},           {-26.0L, -26},
-    {LDBL_TRUE_MIN, 0},  {-LDBL_TRUE_MIN, 0},  {LDBL_MIN, 0},
+    {V("0"), 0},           {V("-0"), 0},           {V("0.25"), 0},          {V("0.5"), 0},
+    {V("-0.5"), 0},        {V("1.5"), 2},          {V("2.5"), 2},           {V("3.5"), 4},
+    {V("-1.5"), -2},       {V("-2.5"), -2},        {V("-3.5"), -4},         {V("635.1"), 635},
+    {V("496.5"), 496},     {V("637.5"), 638},      {V("736.5"), 736},       {V("-183.9"), -184},
+    {V("0.75"), 1},        {V("-0.75"), -1},       {V("1"), 1},             {V("-26"), -26},
+    {kTrueMin, 0},         {-kTrueMin, 0},         {kMinNormal, 0},
     // Neighbours of one half: only above it goes up.
-    {std::nextafter(0.5L, 0.0L), 0},         {std::nextafter(0.5L, 1.0L), 1},
-    {std::nextafter(-0.5L, 0.0L), 0},        {std::nextafter(-0.5L, -1.0L), -1},
-    {std::nextafter(2.5L, 3.0L), 3},         {std::nextafter(2.5L, 0.0L), 2},
+    {Toward(V("0.5")), 0},      {Away(V("0.5")), 1},
+    {Toward(V("-0.5")), 0},     {Away(V("-0.5")), -1},
+    {Away(V("2.5")), 3},        {Toward(V("2.5")), 2},
     // The largest values with a fraction: 2^62 .. 2^63 step in halves.
-    {4611686018427387904.5L, 4611686018427387904},
-    {4611686018427387905.5L, 4611686018427387906},
-    {9223372036854775806.5L, 9223372036854775806},
-    {9223372036854775805.5L, 9223372036854775806},
+    {V("4611686018427387904.5"), 4611686018427387904},
+    {V("4611686018427387905.5"), 4611686018427387906},
+    {V("9223372036854775806.5"), 9223372036854775806},
+    {V("9223372036854775805.5"), 9223372036854775806},
     // The bounds themselves and their nearest neighbours inside.
-    {9223372036854775807.0L, kMax},
+    {V("9223372036854775807"), kMax},
     {-kTwo63, kMin},
-    {-9223372036854775807.0L, -kMax},
-    {-9223372036854775807.5L, kMin},  // tie between -2^63 + 1 and -2^63: even is -2^63
-    {-9223372036854775806.5L, -9223372036854775806},
-    {1e18L, 1000000000000000000},
-    {-1e18L, -1000000000000000000},
+    {V("-9223372036854775807"), -kMax},
+    {V("-9223372036854775807.5"), kMin},  // tie between -2^63 + 1 and -2^63: even is -2^63
+    {V("-9223372036854775806.5"), -9223372036854775806},
+    {V("1e18"), 1000000000000000000},
+    {V("-1e18"), -1000000000000000000},
 };
 
 TEST(RoundHalfEven, NearestIntegerTiesToEven) {
     for (const auto& c : kCases) {
-        SCOPED_TRACE(testing::Message() << static_cast<double>(c.x));
+        SCOPED_TRACE(testing_support::ExtendedHex(c.x));
         EXPECT_EQ(RoundHalfEven(c.x), c.expected);
     }
 }
 
 TEST(RoundHalfEven, OutsideTheSigned64BitRangeIsInvalid) {
-    const long double cases[] = {
-        kTwo63,                                  // 2^63
-        9223372036854775807.5L,                  // ties to 2^63, which does not fit
-        std::nextafter(kTwo63, HUGE_VALL),
-        -9223372036854775809.0L,                 // -2^63 - 1
-        std::nextafter(-kTwo63, -HUGE_VALL),
-        1e20L,  -1e20L,  2e20L,  LDBL_MAX,  -LDBL_MAX,
-        HUGE_VALL,  -HUGE_VALL,  std::numeric_limits<long double>::quiet_NaN(),
+    const Extended cases[] = {
+        kTwo63,                         // 2^63
+        V("9223372036854775807.5"),     // ties to 2^63, which does not fit
+        Away(kTwo63),
+        V("-9223372036854775809"),      // -2^63 - 1
+        Away(-kTwo63),
+        V("1e20"),  V("-1e20"),  V("2e20"),  kLargest,  -kLargest,
+        kInfinity,  -kInfinity,  kNaN,
     };
-    for (long double x : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<double>(x));
+    for (const Extended& x : cases) {
+        SCOPED_TRACE(testing_support::ExtendedHex(x));
         try {
             const auto r = RoundHalfEven(x);
             ADD_FAILURE() << "gave " << r;
@@ -84,7 +107,7 @@ TEST(RoundHalfEven, IndependentOfTheRoundingMode) {
     for (int mode : modes) {
         ASSERT_EQ(std::fesetround(mode), 0);
         for (const auto& c : kCases) EXPECT_EQ(RoundHalfEven(c.x), c.expected) << "mode " << mode;
-        EXPECT_THROW(RoundHalfEven(9223372036854775807.5L), EInvalidOp);
+        EXPECT_THROW(RoundHalfEven(V("9223372036854775807.5")), EInvalidOp);
     }
     std::fesetround(FE_TONEAREST);
 }

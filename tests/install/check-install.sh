@@ -28,12 +28,29 @@ quiet_pass() {
   [[ $rc == 0 && -z $out ]] || fail "$* (exit $rc):"$'\n'"$out"
 }
 
+# The metainfo names its developer with <developer id=...><name>, the form
+# AppStream 1.0 asks for (it calls <developer_name> deprecated). The 0.16
+# validator of Debian 12 does not know that tag yet and says so in one info
+# note, which is the one message accepted, and only from a validator before 1.0.
+appstream_accepted_note() {
+  local version
+  version=$(appstreamcli --version | sed -n 's/^AppStream version: *//p')
+  [[ -n $version ]] || fail "cannot read the AppStream version from appstreamcli --version"
+  [[ $version == 0.* ]] && echo "unknown-tag developer"
+  return 0
+}
+
 # appstreamcli prints a summary line even when all is well. Errors, warnings
-# and infos fail; pedantic notes are shown but pass.
+# and infos fail, except the note above; pedantic notes are shown but pass.
 appstream_pass() {
-  local out rc=0
+  local out rc=0 note rest
   out=$(appstreamcli "$@" --no-net --pedantic --no-color 2>&1) || rc=$?
-  if [[ $rc != 0 ]] || grep -q -E '^[EWI]: ' <<<"$out" || ! grep -q 'Validation was successful' <<<"$out"; then
+  note=$(appstream_accepted_note)
+  rest=$out
+  if [[ -n $note ]]; then
+    rest=$(grep -v -x -E "I: [^ ]+:[0-9]+: $note" <<<"$out" || true)
+  fi
+  if [[ $rc != 0 ]] || grep -q -E '^[EWI]: ' <<<"$rest" || ! grep -q 'Validation was successful' <<<"$out"; then
     fail "appstreamcli $* (exit $rc):"$'\n'"$out"
   fi
   grep -E '^P: ' <<<"$out" || true
@@ -111,6 +128,14 @@ check_desktop() {  # root
 
 xpath() { xmllint --xpath "$1" "$2"; }
 
+# The one installed package holding a file (dpkg-query -S pattern), without its architecture.
+package_of() {
+  local owners
+  owners=$(dpkg-query -S "$1" 2>/dev/null | sed 's/: .*//' | tr ',' '\n' | sed 's/^ *//; s/:.*//' | sort -u)
+  [[ -n $owners && $(wc -l <<<"$owners") == 1 ]] || return 1
+  echo "$owners"
+}
+
 check_metainfo() {  # root
   local root=$1 meta="$1$prefix/share/metainfo/$APP_ID.metainfo.xml"
   [[ -f $meta ]] || fail "no metainfo $meta"
@@ -122,6 +147,7 @@ check_metainfo() {  # root
   [[ $(xpath 'string(/component/launchable[@type="desktop-id"])' "$meta") == "$APP_ID.desktop" ]] \
     || fail "metainfo does not launch $APP_ID.desktop"
   [[ $(xpath 'string(/component/provides/binary)' "$meta") == "$EXECUTABLE" ]] || fail "metainfo does not provide $EXECUTABLE"
+  [[ $(xpath 'string(/component/developer/name)' "$meta") == "The tyreheight developers" ]] || fail "developer name is not The tyreheight developers"
   [[ $(xpath 'string(/component/project_license)' "$meta") == MIT ]] || fail "project_license is not MIT"
   [[ $(xpath 'string(/component/url[@type="homepage"])' "$meta") == "$HOMEPAGE" ]] || fail "homepage is not $HOMEPAGE"
   [[ $(xpath 'string(/component/content_rating/@type)' "$meta") == oars-* ]] || fail "no OARS content rating"
@@ -175,24 +201,32 @@ deb() {
   [[ $(head -n1 <<<"$description") == "tyre height calculator" ]] || fail "Description synopsis: $(head -n1 <<<"$description")"
   [[ $(wc -l <<<"$description") -ge 2 ]] || fail "Description has no long text"
 
-  # Depends: the libraries the binary links, and the packages holding the Qt
-  # plugins it loads at run time (looked up on this system, since Debian has
-  # moved them between packages).
-  local depends names plugin owner
+  dpkg-deb -x "$package" "$work/root"
+  # Depends: the packages holding the libraries the binary links and the Qt
+  # plugins it loads at run time, looked up on this system: their names differ
+  # between releases (libqt6core6 became libqt6core6t64 in Debian 13) and Debian
+  # has moved plugins between packages.
+  local depends names lib plugin owner multiarch
   depends=$(field Depends)
   echo "Depends: $depends"
   names=" $(sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' <<<"$depends" | tr -s ' ') "
-  for owner in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core; do
-    [[ $names == *" $owner "* ]] || fail "Depends lacks $owner"
+  [[ $names == *" fonts-dejavu-core "* ]] || fail "Depends lacks fonts-dejavu-core"
+  multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+  local needed=()
+  mapfile -t needed < <(readelf -d "$work/root$prefix/bin/$EXECUTABLE" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  for lib in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    [[ " ${needed[*]} " == *" $lib "* ]] || fail "the executable does not link $lib: ${needed[*]}"
+  done
+  for lib in "${needed[@]}"; do
+    owner=$(package_of "*/$multiarch/$lib") || fail "no installed package holds $lib, which the executable links"
+    [[ $names == *" $owner "* ]] || fail "Depends lacks $owner, which holds $lib"
   done
   for plugin in platforms/libqxcb.so imageformats/libqjpeg.so; do
-    owner=$(dpkg-query -S "*/qt6/plugins/$plugin" | head -n1 | cut -d: -f1)
-    [[ -n $owner ]] || fail "no installed package holds the Qt plugin $plugin"
+    owner=$(package_of "*/qt6/plugins/$plugin") || fail "no installed package holds the Qt plugin $plugin"
     [[ $names == *" $owner "* ]] || fail "Depends lacks $owner, which holds the Qt plugin $plugin"
   done
 
   # The unpacked package is as good as the staged install.
-  dpkg-deb -x "$package" "$work/root"
   check_tree_files "$work/root"
   check_docs "$work/root"
   check_desktop "$work/root"

@@ -98,7 +98,7 @@ private Q_SLOTS:
         calculation::SetDecimalSeparator("#");
         shell::PrepareCalculation();
         QCOMPARE(calculation::DecimalSeparator(), std::string(","));
-        QCOMPARE(calculation::TextToReal("2,5"), 2.5L);
+        QCOMPARE(calculation::RealToText(calculation::TextToReal("2,5")), std::string("2,5"));
     }
 
     void localeChangeReadsTheSeparatorAgain() {

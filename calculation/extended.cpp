@@ -1,0 +1,258 @@
+#include "calculation/extended.h"
+
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "calculation/extended_rounding.h"
+#include "calculation/wide_uint.h"
+
+namespace calculation {
+
+namespace detail {
+
+Extended RoundToExtended(U128 q, bool sticky, std::int64_t exponent, bool negative) {
+    const std::uint16_t sign = negative ? 0x8000u : 0u;
+    if (q.IsZero()) return Extended::FromBits(sign, 0);
+
+    // Normalised so that bit 127 is the leading one: value = q * 2^exponent.
+    const int leadingZeros = 128 - BitLength(q);
+    q = q << leadingZeros;
+    exponent -= leadingZeros;
+    std::int64_t biased = exponent + 127 + Extended::kExponentBias;
+
+    // Low bits of q that fall below the last kept bit: 64 for a normal result,
+    // more for a subnormal one (whose last bit is 2^-16445 whatever its size).
+    std::int64_t drop = 64;
+    if (biased < 1) {
+        drop += 1 - biased;
+        biased = 0;
+    }
+    std::uint64_t kept = 0;
+    bool roundBit = false;
+    if (drop <= 128) {
+        const int n = static_cast<int>(drop);
+        kept = n == 128 ? 0 : (q >> n).low;
+        roundBit = ((q >> (n - 1)).low & 1) != 0;
+        sticky = sticky || AnyLowBits(q, n - 1);
+    } else {
+        sticky = true;  // all of q lies below half the smallest subnormal
+    }
+    if (roundBit && (sticky || (kept & 1) != 0)) {
+        ++kept;
+        if (kept == 0) {  // carried out of the significand: the next binade
+            kept = Extended::kIntegerBit;
+            ++biased;
+        }
+    }
+    // A subnormal that rounded up to the smallest normal value.
+    if (biased == 0 && (kept & Extended::kIntegerBit) != 0) biased = 1;
+    if (biased >= Extended::kMaxBiasedExponent)
+        return Extended::FromBits(static_cast<std::uint16_t>(sign | Extended::kMaxBiasedExponent),
+                                  Extended::kIntegerBit);
+    return Extended::FromBits(static_cast<std::uint16_t>(sign | biased), kept);
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr std::uint16_t kSignBit = 0x8000;
+
+// The x87 unit's default NaN ("real indefinite"), the result of an invalid
+// operation.
+constexpr Extended kDefaultNaN = Extended::FromBits(0xFFFF, 0xC000000000000000ull);
+constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+
+Extended Infinity(bool negative) {
+    return Extended::FromBits(static_cast<std::uint16_t>((negative ? kSignBit : 0u) |
+                                                         Extended::kMaxBiasedExponent),
+                              Extended::kIntegerBit);
+}
+Extended Zero(bool negative) { return Extended::FromBits(negative ? kSignBit : 0u, 0); }
+
+// Patterns the 387 and later refuse as operands: an exponent other than 0
+// with the integer bit clear (unnormals, pseudo-infinities, pseudo-NaNs).
+bool IsUnsupported(const Extended& x) {
+    return x.BiasedExponent() != 0 && (x.Significand() & Extended::kIntegerBit) == 0;
+}
+
+Extended Quieted(const Extended& x) {
+    return Extended::FromBits(x.SignAndExponent(), x.Significand() | kQuietBit);
+}
+
+// The result of an operation with a NaN or an unsupported operand: the
+// invalid-operand check comes first, then the NaN rules (of two NaNs the one
+// with the larger significand, a quiet one before a signalling one).
+bool SpecialOperand(const Extended& a, const Extended& b, Extended& result) {
+    if (IsUnsupported(a) || IsUnsupported(b)) {
+        result = kDefaultNaN;
+        return true;
+    }
+    const bool aNaN = a.IsNaN(), bNaN = b.IsNaN();
+    if (!aNaN && !bNaN) return false;
+    if (aNaN && bNaN) {
+        const bool aQuiet = (a.Significand() & kQuietBit) != 0;
+        const bool bQuiet = (b.Significand() & kQuietBit) != 0;
+        if (aQuiet != bQuiet) {
+            result = aQuiet ? a : b;
+        } else {
+            const std::uint64_t ma = a.Significand() | kQuietBit, mb = b.Significand() | kQuietBit;
+            result = Quieted(ma > mb || (ma == mb && !a.IsNegative()) ? a : b);
+        }
+    } else {
+        result = Quieted(aNaN ? a : b);
+    }
+    return true;
+}
+
+// A finite nonzero value as m * 2^e with m's bit 63 set.
+struct Unpacked {
+    std::uint64_t m;
+    std::int64_t e;
+};
+
+Unpacked Unpack(const Extended& x) {
+    const int biased = x.BiasedExponent() == 0 ? 1 : x.BiasedExponent();
+    const int shift = std::countl_zero(x.Significand());
+    return {x.Significand() << shift,
+            std::int64_t{biased} - Extended::kExponentBias - 63 - shift};
+}
+
+}  // namespace
+
+Extended operator*(const Extended& a, const Extended& b) {
+    Extended special;
+    if (SpecialOperand(a, b, special)) return special;
+    const bool negative = a.IsNegative() != b.IsNegative();
+    if (!a.IsFinite() || !b.IsFinite()) {
+        if (a.IsZero() || b.IsZero()) return kDefaultNaN;
+        return Infinity(negative);
+    }
+    if (a.IsZero() || b.IsZero()) return Zero(negative);
+    const Unpacked x = Unpack(a), y = Unpack(b);
+    return detail::RoundToExtended(detail::MultiplyWide(x.m, y.m), false, x.e + y.e, negative);
+}
+
+Extended operator/(const Extended& a, const Extended& b) {
+    Extended special;
+    if (SpecialOperand(a, b, special)) return special;
+    const bool negative = a.IsNegative() != b.IsNegative();
+    if (!a.IsFinite()) return b.IsFinite() ? Infinity(negative) : kDefaultNaN;
+    if (!b.IsFinite()) return Zero(negative);
+    if (b.IsZero()) return a.IsZero() ? kDefaultNaN : Infinity(negative);
+    if (a.IsZero()) return Zero(negative);
+
+    // ma / mb lies in (1/2, 2). Its integer bit, then 64 bits from one
+    // division, then the rounding bit from the remainder; the rest is sticky.
+    const Unpacked x = Unpack(a), y = Unpack(b);
+    const bool one = x.m >= y.m;
+    std::uint64_t remainder = 0;
+    const std::uint64_t q = detail::DivideWide(one ? x.m - y.m : x.m, 0, y.m, remainder);
+    detail::U128 bits;
+    std::int64_t exponent = x.e - y.e;
+    bool sticky;
+    if (one) {
+        // 1.q: the leading one and q's 64 bits, the last of them below the kept 64.
+        bits = detail::U128(Extended::kIntegerBit | (q >> 1), q << 63);
+        exponent -= 127;
+        sticky = remainder != 0;
+    } else {
+        // 0.q: q has its top bit set; the next bit is 2 * remainder >= mb.
+        const bool half = remainder >= y.m - remainder;
+        bits = detail::U128(q, half ? std::uint64_t{1} << 63 : 0);
+        exponent -= 128;
+        sticky = half ? remainder != y.m - remainder : remainder != 0;
+    }
+    return detail::RoundToExtended(bits, sticky, exponent, negative);
+}
+
+namespace {
+
+Extended Add(const Extended& a, const Extended& b, bool negateB) {
+    Extended special;
+    if (SpecialOperand(a, b, special)) return special;
+    const bool aNegative = a.IsNegative();
+    const bool bNegative = b.IsNegative() != negateB;
+    if (!a.IsFinite() || !b.IsFinite()) {
+        if (a.IsFinite()) return Infinity(bNegative);
+        if (b.IsFinite() || aNegative == bNegative) return Infinity(aNegative);
+        return kDefaultNaN;
+    }
+    if (b.IsZero()) {
+        // x + 0 is x (canonical); the sum of two zeros is -0 only if both are.
+        if (a.IsZero()) return Zero(aNegative && bNegative);
+        const Unpacked x = Unpack(a);
+        return detail::RoundToExtended(x.m, false, x.e, aNegative);
+    }
+    if (a.IsZero()) {
+        const Unpacked y = Unpack(b);
+        return detail::RoundToExtended(y.m, false, y.e, bNegative);
+    }
+
+    Unpacked x = Unpack(a), y = Unpack(b);
+    bool negative = aNegative;
+    bool yNegative = bNegative;
+    if (x.e < y.e || (x.e == y.e && x.m < y.m)) {
+        std::swap(x, y);
+        std::swap(negative, yNegative);
+    }
+    // Both as 128-bit integers at x's scale: 64 guard bits below the
+    // significands, and anything shifted out of y is sticky.
+    const detail::U128 big(x.m, 0);
+    detail::U128 small(y.m, 0);
+    bool sticky = false;
+    const std::int64_t distance = x.e - y.e;
+    if (distance >= 128) {
+        small = 0;
+        sticky = true;
+    } else if (distance > 0) {
+        sticky = detail::AnyLowBits(small, static_cast<int>(distance));
+        small = small >> static_cast<int>(distance);
+    }
+    std::int64_t exponent = x.e - 64;
+    detail::U128 sum;
+    if (negative == yNegative) {
+        sum = big + small;
+        if (sum < big) {  // carried out of 128 bits
+            sticky = sticky || (sum.low & 1) != 0;
+            sum = (sum >> 1) | detail::U128(Extended::kIntegerBit, 0);
+            ++exponent;
+        }
+    } else {
+        // With a sticky part f the difference is (big - small - 1) + (1 - f),
+        // whose fraction is again strictly between 0 and 1.
+        sum = big - small;
+        if (sticky) sum = sum - 1;
+        if (sum.IsZero() && !sticky) return Zero(false);  // x - x is +0
+    }
+    return detail::RoundToExtended(sum, sticky, exponent, negative);
+}
+
+}  // namespace
+
+Extended operator+(const Extended& a, const Extended& b) { return Add(a, b, false); }
+Extended operator-(const Extended& a, const Extended& b) { return Add(a, b, true); }
+
+#if defined(TYREHEIGHT_X87_LONG_DOUBLE)
+// x86 is little-endian: the significand, then the sign and exponent word.
+long double Extended::ToLongDouble() const {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &significand_, 8);
+    std::memcpy(bytes + 8, &signAndExponent_, 2);
+    long double x;
+    std::memcpy(&x, bytes, sizeof x);
+    return x;
+}
+
+Extended Extended::FromLongDouble(long double x) {
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &x, sizeof x);
+    Extended e;
+    std::memcpy(&e.significand_, bytes, 8);
+    std::memcpy(&e.signAndExponent_, bytes + 8, 2);
+    return e;
+}
+#endif
+
+}  // namespace calculation

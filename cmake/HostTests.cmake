@@ -1,0 +1,22 @@
+# TYREHEIGHT_HOST_TESTS: build what can only run on an x86 glibc host: the core
+# tests against the x87 unit, GNU MPFR and glibc's strtold_l and locales, the
+# fuzz target (same references) and the benchmarks (against strtold_l and the
+# x87 unit). On by default there, unless cross-compiling; the portable
+# core_tests are built everywhere.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_INCLUDES ${PROJECT_SOURCE_DIR})
+check_cxx_source_compiles([=[
+#include <cstdlib>
+#include "calculation/extended.h"
+#if !defined(TYREHEIGHT_X87_LONG_DOUBLE) || !defined(__GLIBC__)
+#error not an x87 glibc host
+#endif
+int main() { return 0; }
+]=] TYREHEIGHT_HOST_IS_X87_GLIBC)
+unset(CMAKE_REQUIRED_INCLUDES)
+if(TYREHEIGHT_HOST_IS_X87_GLIBC AND NOT CMAKE_CROSSCOMPILING)
+  set(_host_tests_default ON)
+else()
+  set(_host_tests_default OFF)
+endif()
+option(TYREHEIGHT_HOST_TESTS "Build the host-only tests, fuzz target and benchmarks (x86 glibc)" ${_host_tests_default})

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Runs the README's test command in a fresh minimal Debian chroot of RELEASE (bookworm, trixie, ...):
+#   scripts/test-in-chroot.sh RELEASE [SOURCE_DIR]
+# SOURCE_DIR's committed HEAD (default: this repository) is cloned into the chroot, so uncommitted
+# changes are not tested. Needs root and git on the host; installs debootstrap if missing. The chroot
+# is bootstrapped from the archive the host's apt uses (MIRROR=URI overrides it), has /proc, /sys,
+# /dev, /dev/pts and /dev/shm mounted, and is unmounted and deleted again however the run ends. The
+# exit status is the test command's.
+set -euo pipefail
+
+usage() { echo "usage: $0 RELEASE [SOURCE_DIR]" >&2; exit 2; }
+(($# >= 1 && $# <= 2)) || usage
+release=$1
+source_dir=${2:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+((EUID == 0)) || { echo "test-in-chroot: must run as root (debootstrap, mount, chroot)" >&2; exit 2; }
+# debootstrap is the one tool a fresh host may lack; apt waits for another apt run's lock.
+if ! command -v debootstrap >/dev/null; then
+  apt-get -o DPkg::Lock::Timeout=600 update
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends debootstrap
+fi
+for tool in debootstrap git chroot mount umount; do
+  command -v "$tool" >/dev/null || { echo "test-in-chroot: $tool not found" >&2; exit 2; }
+done
+commit=$(git -C "$source_dir" rev-parse --verify HEAD) || { echo "test-in-chroot: $source_dir is not a git checkout" >&2; exit 2; }
+
+# A private mount namespace: nothing mounted here is seen by the host, and the kernel drops the mounts
+# even if this script is killed outright. The trap below still unmounts them in the normal case.
+if [[ -z ${TEST_IN_CHROOT_UNSHARED:-} ]] && command -v unshare >/dev/null &&
+   unshare --mount --propagation private true 2>/dev/null; then
+  TEST_IN_CHROOT_UNSHARED=1 exec unshare --mount --propagation private "$BASH" "$0" "$release" "$source_dir"
+fi
+
+# The host's archive: the first enabled "deb" source for the host's own release, in one-line
+# (sources.list) or deb822 (.sources) form; its security and updates suites are carried over too.
+# shellcheck source=/dev/null
+host_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+apt_sources() {
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $f ]] || continue
+    # "deb [options] URI SUITE COMPONENTS..." -> "URI SUITE COMPONENTS..."
+    sed -n -E -e 's/#.*//' -e 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?//p' "$f"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $f ]] || continue
+    awk '
+      function flush(   s, n, i, u) {
+        if (types ~ /(^|[[:space:]])deb([[:space:]]|$)/ && enabled !~ /^[[:space:]]*no/) {
+          n = split(suites, s, /[[:space:]]+/); split(uris, u, /[[:space:]]+/)
+          for (i = 1; i <= n; i++) if (s[i] != "") print u[1], s[i], components
+        }
+        types = uris = suites = components = enabled = ""
+      }
+      /^[[:space:]]*#/ { next }
+      /^[[:space:]]*$/ { flush(); next }
+      { key = tolower($1); sub(/^[^:]*:[[:space:]]*/, ""); sub(/[[:space:]]+$/, "") }
+      key == "types:" { types = $0 } key == "uris:" { uris = $0 } key == "suites:" { suites = $0 }
+      key == "components:" { components = $0 } key == "enabled:" { enabled = tolower($0) }
+      END { flush() }' "$f"
+  done
+}
+sources=$(apt_sources)
+pick() { awk -v suite="$1" '$2 == suite { print $1; exit }' <<<"$sources"; }
+mirror=${MIRROR:-$(pick "$host_codename")}
+[[ -n $mirror ]] || { echo "test-in-chroot: no apt source for $host_codename on this host; set MIRROR=URI" >&2; exit 2; }
+components=$(awk -v suite="$host_codename" '$2 == suite { $1 = $2 = ""; print; exit }' <<<"$sources" | xargs)
+components=${components:-main}
+security=$(pick "$host_codename-security")
+updates=$(pick "$host_codename-updates")
+
+root=$(mktemp -d "${TMPDIR:-/var/tmp}/tyreheight-$release-chroot.XXXXXX")
+chmod 755 "$root"  # it becomes /, which every user of the chroot must be able to search
+mounts=()
+
+# Processes still running with their root inside the chroot (an Xvfb left behind, say).
+# shellcheck disable=SC2317 # called from cleanup
+chroot_pids() {
+  local p r
+  for p in /proc/[0-9]*; do
+    r=$(readlink "$p/root" 2>/dev/null) || continue
+    [[ $r == "$root" || $r == "$root"/* ]] && echo "${p#/proc/}"
+  done
+}
+# shellcheck disable=SC2317
+mounted_below_root() { awk -v r="$root" '$5 == r || index($5, r "/") == 1 { print $5 }' /proc/self/mountinfo; }
+# shellcheck disable=SC2317 # called from the trap
+cleanup() {
+  local status=$? pids i
+  trap - EXIT INT TERM HUP
+  set +e
+  mapfile -t pids < <(chroot_pids)
+  if ((${#pids[@]})); then
+    kill -TERM "${pids[@]}" 2>/dev/null; sleep 2
+    mapfile -t pids < <(chroot_pids)
+    ((${#pids[@]})) && kill -KILL "${pids[@]}" 2>/dev/null && sleep 1
+  fi
+  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+    umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}"
+  done
+  # Anything still mounted would be deleted through: keep the directory then, and say so.
+  if [[ -n $(mounted_below_root) ]]; then
+    echo "test-in-chroot: still mounted below $root, not deleting it:" >&2; mounted_below_root >&2
+  else
+    rm -rf --one-file-system "$root"
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+mount_in() { # mount_in TARGET mount-arguments...
+  local target=$root$1; shift
+  mkdir -p "$target"
+  mount "$@" "$target"
+  mounts+=("$target")
+}
+
+echo "== debootstrap --variant=minbase $release from $mirror"
+start=$SECONDS
+debootstrap --variant=minbase --components="${components// /,}" "$release" "$root" "$mirror"
+echo "== debootstrap took $((SECONDS - start)) s"
+
+{
+  echo "Types: deb"; echo "URIs: $mirror"
+  echo "Suites: $release${updates:+ $release-updates}"; echo "Components: $components"
+  echo "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+  if [[ -n $security ]]; then
+    echo; echo "Types: deb"; echo "URIs: $security"; echo "Suites: $release-security"
+    echo "Components: $components"; echo "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+  fi
+} >"$root/etc/apt/sources.list.d/debian.sources"
+rm -f "$root/etc/apt/sources.list"
+cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# Packages must not start services in the chroot.
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod 755 "$root/usr/sbin/policy-rc.d"
+
+mount_in /proc -t proc proc
+mount_in /sys -t sysfs sysfs
+mount_in /dev --bind /dev
+mount --make-private "$root/dev"
+mount_in /dev/pts -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts
+mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"; mounts+=("$root/dev/ptmx")
+mount_in /dev/shm -t tmpfs -o mode=1777,nosuid,nodev tmpfs
+mount_in /tmp -t tmpfs -o mode=1777,nosuid,nodev tmpfs
+
+echo "== cloning $source_dir at $commit"
+git clone -q --no-hardlinks "$source_dir" "$root/root/tyreheight"
+git -C "$root/root/tyreheight" checkout -q --detach "$commit"
+
+echo "== ./scripts/test.sh in the $release chroot"
+start=$SECONDS
+# In the background so that a signal reaches the trap at once rather than after the run.
+chroot "$root" /usr/bin/env -i HOME=/root CI=true LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  /bin/bash -c 'cd /root/tyreheight && exec ./scripts/test.sh' &
+status=0
+wait $! || status=$?
+echo "== test command in the $release chroot exited with $status after $((SECONDS - start)) s"
+exit "$status"
