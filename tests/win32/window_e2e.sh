@@ -236,9 +236,14 @@ expect_box() {
   buttons=$(probe children "$box" | awk -F'\t' 'tolower($4) == "button"' | cut -f12)
   [[ $texts == "$message" ]] || fail "the box says \"$texts\", not \"$message\""
   [[ $buttons == OK ]] || fail "the box's buttons are \"$(tr '\n' ' ' <<<"$buttons")\", not one OK"
-  probe children "$box" | awk -F'\t' 'tolower($4) == "static" && and(strtonum($6), 0x1f) == 3' | grep -q . ||
-    fail "the box shows no icon"
-  [[ $(win_field "$main" 5) == 0 ]] || fail "the main window stays topmost while the box is up"
+  local class style icons=0
+  while IFS=$'\t' read -r _ _ _ class _ style _; do
+    # SS_ICON: the stop sign of MB_ICONERROR.
+    [[ ${class,,} == static ]] && (((style & 0x1f) == 0x3)) && icons=$((icons + 1))
+  done < <(probe children "$box")
+  ((icons == 1)) || fail "the box shows $icons icons, not one"
+  not_topmost() { [[ $(win_field "$main" 5) == 0 ]]; }
+  xs_wait 5 "the main window to leave the topmost band" not_topmost || fail "the main window stays topmost while the box is up"
   ! is_above "$xmain" || fail "the main window stays above (_NET_WM_STATE_ABOVE) while the box is up"
   [[ $(win_field "$main" 4) == 0 ]] || fail "the main window stays enabled while the box is up"
   local xbox
@@ -295,13 +300,21 @@ if ((!short)); then
     read -r gw gh < <(probe resize "$main" "${size%x*}" "${size#*x}")
     [[ "${gw}x${gh}" == "${ow}x${oh}" ]] || fail "asked for $size, the window became ${gw}x${gh}"
   done
-  # The size hints are what keep the window manager's frame from resizing it.
-  hints=$(prop "$xmain" WM_NORMAL_HINTS)
-  if ! grep -q "minimum size: $client_w by $client_h" <<<"$hints" ||
-    ! grep -q "maximum size: $client_w by $client_h" <<<"$hints"; then
-    fail "the X size hints are not min = max = ${client_w}x${client_h}: $hints"
+  # A resize through the window manager, as a drag of the frame ends in. Wine 8 gives a
+  # window with a sizing frame no X size hints, so the X window may take the size and Wine
+  # hands it on to the window, which must keep its own.
+  xdotool windowsize "$xmain" 600 400
+  x_resized() { read -r _ _ w h _ < <(geometry "$xmain") && [[ "${w}x${h}" == 600x400 ]]; }
+  if xs_wait 3 "the X window to take 600x400" x_resized; then
+    for ((n = 0; n < 10; n++)); do
+      cw=$(win_field "$main" 12) ch=$(win_field "$main" 13)
+      [[ "${cw}x${ch}" == "${client_w}x${client_h}" ]] ||
+        fail "after a resize by the window manager to 600x400 the client area is ${cw}x${ch}"
+      sleep 0.1
+    done
   fi
-  step "size refused: SetWindowPos to 800x600 and 200x100 keeps ${ow}x${oh}; X hints min = max"
+  xdotool windowsize "$xmain" "$client_w" "$client_h"
+  step "size refused: SetWindowPos to 800x600 and 200x100 and a resize by the window manager keep ${ow}x${oh}"
 fi
 
 find_controls

@@ -24,10 +24,12 @@ ws_start() {
   done
   [[ -n ${DISPLAY:-} ]] || { ws_log "wine-session: no DISPLAY (start the X session first)"; return 1; }
   export WINEPREFIX="$dir/prefix" WINEARCH=win64 WINEDEBUG=-all
+  # No menu entries or file associations in the desktop session for what the tests install.
+  export WINEDLLOVERRIDES="winemenubuilder.exe=d"
   mkdir -p "$WINEPREFIX"
   wineserver -p || { ws_log "wine-session: wineserver did not start"; return 1; }
   # No Mono or Gecko: nothing here needs .NET or HTML, and their installers would ask.
-  if ! WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot -u >"$dir/wineboot.log" 2>&1; then
+  if ! WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" wine wineboot -u >"$dir/wineboot.log" 2>&1; then
     ws_log "wine-session: wineboot failed"
     cat "$dir/wineboot.log" >&2
     return 1
