@@ -5,7 +5,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
-jobs=$(nproc)
+# At most four jobs: the Wine tests share one desktop and one wineserver.
+jobs=$(($(nproc) < 4 ? $(nproc) : 4))
 # shellcheck source-path=SCRIPTDIR source=../tests/e2e/x-session.sh
 source tests/e2e/x-session.sh
 # shellcheck source-path=SCRIPTDIR source=../tests/win32/wine-session.sh

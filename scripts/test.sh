@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test:
-# the release build's tests, the core under ASan+UBSan, and a short libFuzzer run.
+# the release build's tests, the core under ASan+UBSan, a short libFuzzer run, and the
+# Windows build (MinGW-w64) with its tests under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -22,3 +23,5 @@ echo "== fuzz target (clang, libFuzzer) with a bounded run"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz -j "$jobs"
+
+scripts/test-windows.sh
