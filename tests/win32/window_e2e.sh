@@ -51,6 +51,14 @@ trap 'exit 130' INT TERM
 step() { printf 'ok - %s\n' "$*"; }
 fail() {
   printf 'FAIL: %s\n' "$*" >&2
+  if [[ -n ${win_pid:-} ]]; then
+    echo "--- the program's windows, and the texts of the visible ones besides the main one" >&2
+    local hwnd
+    top_windows >&2 || true
+    for hwnd in $(top_windows | awk -F'\t' -v m="${main:-}" '$3 == 1 && $1 != m { print $1 }'); do
+      probe children "$hwnd" | cut -f4,12 >&2 || true
+    done
+  fi
   if [[ -n $app_log && -s $app_log ]]; then
     echo "--- program output" >&2
     cat "$app_log" >&2
@@ -66,7 +74,10 @@ if [[ -z ${TYREHEIGHT_WINE_SESSION:-} ]]; then
 fi
 export WINEDEBUG=-all
 
-probe() { wine "$probe_exe" "$@" 2>/dev/null; }
+# The probe runs in the program's locale: under Wine each process writes its own regional
+# settings into the prefix's registry, and the program reads them again when told so.
+probe_env=()
+probe() { env "${probe_env[@]}" wine "$probe_exe" "$@" 2>/dev/null; }
 read -r _ _ desktop_w desktop_h _ < <(probe metrics) || fail "winprobe does not run"
 
 # --- The program's windows, as user32 sees them. Fields of "winprobe list":
@@ -93,6 +104,21 @@ find_xwindow() {
   local id
   for id in $(stacking); do
     [[ $(prop "$id" _NET_WM_PID | sed -n 's/.* = //p') == "$app_pid" && $(window_name "$id") == "$1" ]] && {
+      echo "$id"
+      return 0
+    }
+  done
+  return 1
+}
+# The managed X window of the error box: captioned with the title as the hidden owner is
+# (Wine maps that one too, 1x1), told apart by the box's client size.
+find_xbox() {
+  local id w h cw ch
+  IFS=$'\t' read -r _ _ _ _ _ _ _ _ _ _ _ cw ch _ < <(top_windows | awk -F'\t' -v h="$box" '$1 == h')
+  for id in $(stacking); do
+    [[ $(prop "$id" _NET_WM_PID | sed -n 's/.* = //p') == "$app_pid" && $(window_name "$id") == "$title" ]] || continue
+    read -r _ _ w h _ < <(geometry "$id") || continue
+    ((w == cw && h == ch)) && {
       echo "$id"
       return 0
     }
@@ -182,7 +208,7 @@ text_is() { [[ $(text_of "$1") == "$2" ]]; }
 box=""
 one_box() {
   local lines
-  lines=$(top_windows | awk -F'\t' -v m="$main" '$3 == 1 && $1 != m && $7 != "IME"')
+  lines=$(top_windows | awk -F'\t' -v m="$main" -v o="$owner" '$3 == 1 && $1 != m && $1 != o && $7 != "IME"')
   [[ -n $lines ]] || return 1
   (($(wc -l <<<"$lines") == 1)) || fail "more than one window besides the main one: $lines"
   box=$(cut -f1 <<<"$lines")
@@ -235,7 +261,9 @@ expect_box() {
   texts=$(probe children "$box" | awk -F'\t' 'tolower($4) == "static" && $12 != ""' | cut -f12)
   buttons=$(probe children "$box" | awk -F'\t' 'tolower($4) == "button"' | cut -f12)
   [[ $texts == "$message" ]] || fail "the box says \"$texts\", not \"$message\""
-  [[ $buttons == OK ]] || fail "the box's buttons are \"$(tr '\n' ' ' <<<"$buttons")\", not one OK"
+  # One button, OK (IDOK = 1), whose text is the system's language ("ОК" in Russian).
+  [[ $buttons == OK || $buttons == ОК ]] && [[ $(probe children "$box" | awk -F'\t' 'tolower($4) == "button" { print $3 }') == 1 ]] ||
+    fail "the box's buttons are \"$(tr '\n' ' ' <<<"$buttons")\", not one OK"
   local class style icons=0
   while IFS=$'\t' read -r _ _ _ class _ style _; do
     # SS_ICON: the stop sign of MB_ICONERROR.
@@ -247,7 +275,7 @@ expect_box() {
   ! is_above "$xmain" || fail "the main window stays above (_NET_WM_STATE_ABOVE) while the box is up"
   [[ $(win_field "$main" 4) == 0 ]] || fail "the main window stays enabled while the box is up"
   local xbox
-  xbox=$(find_xwindow "$title") || fail "the box is not managed by the window manager"
+  xbox=$(find_xbox) || fail "the box is not managed by the window manager"
   activate "$xbox" || fail "the box could not be activated"
   xdotool key --clearmodifiers Return
   box_gone() { [[ -z $(top_windows | awk -F'\t' -v h="$box" '$1 == h && $3 == 1') ]]; }
@@ -277,8 +305,11 @@ owner_line=$(top_windows | awk -F'\t' -v h="$owner" '$1 == h')
 [[ -n $owner_line ]] || fail "the main window has no owner window of its process"
 title=$(cut -f14 <<<"$owner_line")
 [[ $title == tyreheight ]] || fail "the owner window is captioned \"$title\", not \"tyreheight\""
-[[ $(cut -f3 <<<"$owner_line") == 0 ]] || fail "the owner window is visible"
-step "owned by a hidden window captioned with the title \"$title\""
+# Never seen: hidden, or shown (for its taskbar button) with an empty rectangle.
+IFS=$'\t' read -r _ _ ovisible _ _ _ _ oleft otop oright obottom _ <<<"$owner_line"
+((ovisible == 0 || (oleft == oright && otop == obottom))) ||
+  fail "the owner window is visible at ($oleft, $otop)-($oright, $obottom)"
+step "owned by a window never seen, captioned with the title \"$title\""
 
 # Windows' own placement rule on the virtual screen, then what the user sees with the frame.
 ow=$((right - left)) oh=$((bottom - top))
@@ -330,7 +361,7 @@ for text in "${expected_texts[@]}"; do
   (($(grep -cxF -- "$text" <<<"$all_texts") == 1)) || fail "no single control reads \"$text\""
 done
 for i in 1 2 3 4; do
-  [[ $(text_of "${ctl[Edit$i]}") == 0 ]] || fail "Edit$i does not read 0 at start"
+  [[ $(text_of "${ctl[Edit$i]}") == 0 ]] || fail "Edit$i reads \"$(text_of "${ctl[Edit$i]}")\" at start, not 0"
 done
 grep -qE '^E-MAIL {5}[^ ]' <<<"$all_texts" || fail "no label reads \"E-MAIL\", five spaces and an address"
 mapfile -t pages < <(probe tabs "${ctl[tabs]}")
@@ -392,7 +423,7 @@ if ((!short)); then
   IFS=$'\t' read -r _ _ _ _ _ _ _ bl bt br bb _ < <(top_windows | awk -F'\t' -v h="$box" '$1 == h')
   ((bl >= 0 && bt >= 0 && br <= desktop_w && bb <= desktop_h)) ||
     fail "the box ($bl, $bt)-($br, $bb) runs off the ${desktop_w}x${desktop_h} screen"
-  xbox=$(find_xwindow "$title") || fail "the box is not managed"
+  xbox=$(find_xbox) || fail "the box is not managed"
   xdotool windowactivate "$xbox" 2>/dev/null || true
   xdotool key --clearmodifiers Return
   huge_gone() { ! one_box; }
@@ -420,8 +451,8 @@ if ((!short)); then
   # Russian regional settings: the comma is the separator, the dot is not.
   locale_env=(LC_ALL=ru_RU.UTF-8)
   [[ -n $locale_dir ]] && locale_env+=("LOCPATH=$locale_dir")
-  [[ $(env "${locale_env[@]}" wine "$probe_exe" locale 2>/dev/null) == $'ru-RU\t,' ]] ||
-    fail "Wine does not take ru-RU with a comma from ${locale_env[*]}"
+  probe_env=("${locale_env[@]}")
+  [[ $(probe locale) == $'ru-RU\t,' ]] || fail "Wine does not take ru-RU with a comma from ${locale_env[*]}"
   start_app "$exe" "${locale_env[@]}"
   find_controls
   IFS=$'\t' read -r _ _ _ _ _ owner _ < <(top_windows | awk -F'\t' -v h="$main" '$1 == h')
@@ -433,6 +464,7 @@ if ((!short)); then
   xdotool key --clearmodifiers space
   expect_box "'205.5' is not a valid floating point value." 635
   stop_app
+  probe_env=()
   step "under ru_RU.UTF-8: 205,0, 55, 16,0 give 635, and 205.5 is refused"
 
   # Renamed: the title follows the file name, the caption does not.
