@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine: wine-run.sh PROGRAM.exe [ARGS...]
+# CMAKE_CROSSCOMPILING_EMULATOR of the windows preset, so ctest starts the
+# cross-built tests through it.
+#
+# Without WINEPREFIX set, Wine gets a prefix of its own next to the program's
+# build tree (build/<preset>/wine-prefix), never the user's ~/.wine; a prefix
+# that does not exist yet is made on first use (which takes a few seconds).
+# To keep one Wine server for a whole ctest run instead of one per test,
+# start it first: `WINEPREFIX=... wineserver -p`, then `wineboot -u`; stop
+# it after with `wineserver -k`.
+set -euo pipefail
+program=${1:?usage: wine-run.sh PROGRAM.exe [ARGS...]}
+
+if [[ -z ${WINEPREFIX:-} ]]; then
+  # The build tree is the nearest parent holding CMakeCache.txt.
+  dir=$(cd "$(dirname "$program")" && pwd)
+  while [[ $dir != / && ! -e $dir/CMakeCache.txt ]]; do dir=$(dirname "$dir"); done
+  [[ -e $dir/CMakeCache.txt ]] || dir=$(cd "$(dirname "$program")" && pwd)
+  export WINEPREFIX=$dir/wine-prefix
+fi
+mkdir -p "$WINEPREFIX"
+export WINEDEBUG=${WINEDEBUG_OVERRIDE:--all}
+# No desktop integration: no menu entries or file associations in the user's session.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d}
+
+# Debian 12 has /usr/lib/wine/wine64; later Wine has one `wine` for both kinds.
+wine=
+for candidate in "$(command -v wine64 || true)" /usr/lib/wine/wine64 "$(command -v wine || true)"; do
+  if [[ -n $candidate && -x $candidate ]]; then wine=$candidate; break; fi
+done
+[[ -n $wine ]] || { echo "wine-run: Wine is not installed (apt-get install wine wine64)" >&2; exit 127; }
+exec "$wine" "$@"

@@ -1,0 +1,75 @@
+#pragma once
+// Form1 on Win32: a topmost window of fixed client size 441 x 177 holding the
+// tab control with its three pages, built from the generated control table
+// (form_table.h, from resources/Unit3.ui).
+
+#include <windows.h>
+
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TForm1 {
+public:
+    // Creates the window and its controls, owned by `owner`, placed centred
+    // on the desktop; not shown yet.
+    explicit TForm1(HWND owner);
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    HWND Handle() const { return window_; }
+    // A control by its name in the form description ("Edit1", "PageControl1",
+    // "TabSheet2", ...); null for an unknown name.
+    HWND Control(std::string_view name) const;
+
+    // OnClick of Button1: Edit4 gets the tyre height of Edit1..Edit3. Catches
+    // nothing: on failure Edit4 keeps its text and the exception goes to the
+    // shell's dispatch boundary.
+    void Button1Click();
+
+    // Shows page `index` (0-based) and hides the others.
+    void ShowPage(int index);
+    // The page `step` pages on, cyclically.
+    void TurnPage(int step);
+
+    // The outer size the frame gives a client area of 441 x 177, and the
+    // place it opens at.
+    SIZE OuterSize() const { return outer_; }
+    POINT Place() const { return place_; }
+
+private:
+    static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR data);
+    static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR data);
+
+    LRESULT OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnPageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+
+    void CreateControls();
+    void FixSizeAndPlace();
+    void DrawPicture(const DRAWITEMSTRUCT& item);
+    void LoadPicture();
+
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    HWND tabs_ = nullptr;
+    std::vector<HWND> pages_;
+    // Parallel to form::kControls.
+    std::vector<HWND> controls_;
+    HWND button_ = nullptr;
+    std::array<HWND, 4> edits_{};
+    // The control that had the focus when the window was last deactivated.
+    HWND focus_ = nullptr;
+    SIZE outer_{};
+    POINT place_{};
+    IPicture* picture_ = nullptr;
+    bool pictureTried_ = false;
+};

@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Writes the Win32 window's control table from the form description.
+
+    form_table.py FORM.ui OUTPUT.h
+
+The form description (Qt Designer's format, also read by the Qt front end) is
+the one source of the layout: the Win32 front end has no copy of its own.
+What it takes: the window's caption and client size; the tab control's
+geometry and current page; each page's name and caption; each control's
+name, kind, page, pixel rectangle, text, alignment and its label (the label's
+"buddy"); and the tab order.
+
+Creation order is the Win32 z-order, which is both the order Tab follows and
+the order accessibility tools use to name an edit after the label just before
+it. So on each page the tab stops come in tab order, each right after the
+labels naming it, and the other controls follow in the description's order.
+"""
+import sys
+import xml.etree.ElementTree as ET
+
+
+def fail(message):
+    sys.exit(f"form_table: {message}")
+
+
+def prop(widget, name):
+    for p in widget.findall("property"):
+        if p.get("name") == name:
+            return p
+    return None
+
+
+def rect_of(widget):
+    p = prop(widget, "geometry")
+    if p is None or p.find("rect") is None:
+        fail(f"{widget.get('name')} has no geometry")
+    r = p.find("rect")
+    return tuple(int(r.find(k).text) for k in ("x", "y", "width", "height"))
+
+
+def text_of(element):
+    if element is None:
+        return None
+    s = element.find("string")
+    if s is None:
+        return None
+    return s.text or ""
+
+
+def wide(text):
+    """A C++ wide literal; everything beyond printable ASCII as \\u escapes."""
+    out = []
+    for ch in text:
+        code = ord(ch)
+        if ch in '\\"':
+            out.append("\\" + ch)
+        elif 0x20 <= code < 0x7F:
+            out.append(ch)
+        elif code < 0x10000:
+            out.append(f"\\u{code:04X}")
+        else:
+            out.append(f"\\U{code:08X}")
+    return 'L"' + "".join(out) + '"'
+
+
+def alignment(widget):
+    p = prop(widget, "alignment")
+    value = p.find("set").text if p is not None and p.find("set") is not None else ""
+    if "AlignHCenter" in value or "AlignCenter" in value:
+        return "Align::Centre"
+    if "AlignRight" in value:
+        return "Align::Right"
+    return "Align::Left"
+
+
+KINDS = {"QLineEdit": "Kind::Edit", "QPushButton": "Kind::Button"}
+
+
+def kind_of(widget):
+    cls = widget.get("class")
+    if cls == "QLabel":
+        # A label with no text property holds a picture.
+        return "Kind::Label" if prop(widget, "text") is not None else "Kind::Image"
+    if cls in KINDS:
+        return KINDS[cls]
+    fail(f"{widget.get('name')}: no Win32 control for class {cls}")
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail("usage: form_table.py FORM.ui OUTPUT.h")
+    source, output = sys.argv[1], sys.argv[2]
+    root = ET.parse(source).getroot()
+    form = root.find("widget")
+    caption = text_of(prop(form, "windowTitle"))
+    _, _, client_w, client_h = rect_of(form)
+    tabs = [w for w in form.findall("widget") if w.get("class") == "QTabWidget"]
+    if len(tabs) != 1:
+        fail("the form must hold exactly one tab control")
+    tab = tabs[0]
+    current = prop(tab, "currentIndex")
+    current = int(current.find("number").text) if current is not None else 0
+    tab_order = [t.text for t in root.findall("tabstops/tabstop")]
+
+    pages = []
+    rows = []
+    for page_index, page in enumerate(tab.findall("widget")):
+        title = None
+        for a in page.findall("attribute"):
+            if a.get("name") == "title":
+                title = text_of(a)
+        pages.append((page.get("name"), title or ""))
+        controls = page.findall("widget")
+        by_name = {c.get("name"): c for c in controls}
+        buddies = {}
+        for c in controls:
+            b = prop(c, "buddy")
+            if b is not None:
+                buddies.setdefault(b.find("cstring").text, []).append(c.get("name"))
+        ordered = []
+        for name in tab_order:
+            if name in by_name:
+                ordered += buddies.get(name, [])
+                ordered.append(name)
+        ordered += [c.get("name") for c in controls if c.get("name") not in ordered]
+        for name in ordered:
+            c = by_name[name]
+            kind = kind_of(c)
+            x, y, w, h = rect_of(c)
+            text = text_of(prop(c, "text")) or ""
+            buddy = prop(c, "buddy")
+            label_for = f'"{buddy.find("cstring").text}"' if buddy is not None else "nullptr"
+            tab_index = tab_order.index(name) if name in tab_order else -1
+            rows.append(
+                f'    {{"{name}", {kind}, {page_index}, {{{x}, {y}, {w}, {h}}}, '
+                f"{wide(text)}, {alignment(c)}, {tab_index}, {label_for}}},"
+            )
+
+    tx, ty, tw, th = rect_of(tab)
+    tab_stop = tab_order.index(tab.get("name")) if tab.get("name") in tab_order else -1
+    page_rows = "\n".join(f'    {{"{n}", {wide(t)}}},' for n, t in pages)
+    header = f"""#pragma once
+// Generated by win32/form_table.py from {source.split('/')[-1]}: do not edit.
+
+namespace form {{
+
+enum class Kind {{ Label, Edit, Button, Image }};
+enum class Align {{ Left, Centre, Right }};
+
+struct Box {{
+    int left, top, width, height;
+}};
+
+struct Page {{
+    const char* name;
+    const wchar_t* caption;
+}};
+
+struct Control {{
+    const char* name;
+    Kind kind;
+    int page;           // index into kPages
+    Box box;            // pixels, relative to the page
+    const wchar_t* text;
+    Align align;
+    int tabOrder;       // place in the tab order, -1 when not a tab stop
+    const char* labelFor;  // the control this label names, or nullptr
+}};
+
+inline constexpr const char kFormName[] = "{form.get('name')}";
+inline constexpr const wchar_t* kCaption = {wide(caption or '')};
+inline constexpr int kClientWidth = {client_w};
+inline constexpr int kClientHeight = {client_h};
+
+inline constexpr const char kTabControlName[] = "{tab.get('name')}";
+inline constexpr Box kTabControlBox = {{{tx}, {ty}, {tw}, {th}}};
+inline constexpr int kTabControlTabOrder = {tab_stop};
+inline constexpr int kFirstPage = {current};
+
+inline constexpr Page kPages[] = {{
+{page_rows}
+}};
+
+// In creation order (the z-order): see form_table.py.
+inline constexpr Control kControls[] = {{
+{chr(10).join(rows)}
+}};
+
+}}  // namespace form
+"""
+    with open(output, "w", encoding="utf-8") as f:
+        f.write(header)
+
+
+main()

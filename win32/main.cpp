@@ -1,0 +1,5 @@
+#include "shell.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    return shell::Run(showCommand);
+}

@@ -1,0 +1,293 @@
+#include "shell.h"
+
+#include "Unit3.h"
+#include "resource_ids.h"
+
+#include "calculation/float_mode.h"
+#include "calculation/number_text.h"
+#include "rules/error_text.h"
+#include "rules/separator.h"
+#include "rules/title.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 text is UTF-16");
+
+namespace shell {
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"TApplication";
+
+std::wstring& TitleStorage() {
+    static std::wstring title;
+    return title;
+}
+
+HWND applicationWindow = nullptr;
+TForm1* mainForm = nullptr;
+
+HINSTANCE Instance() {
+    return GetModuleHandleW(nullptr);
+}
+
+// The hidden window: owner of the main window and the error boxes, and
+// (visible, but of no size) the carrier of the taskbar button with the
+// title. Settings changes and a close from the taskbar arrive here.
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETTINGCHANGE:
+        if (lParam && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0) {
+            Dispatch([] {
+                SetThreadLocale(GetUserDefaultLCID());
+                ReadDecimalSeparator();
+            });
+        }
+        break;
+    case WM_ACTIVATE:
+        // Activated from the taskbar: the main window takes over, unless an
+        // error box has it disabled.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+            HWND main = MainWindow();
+            if (main && IsWindowVisible(main) && IsWindowEnabled(main)) {
+                SetActiveWindow(main);
+                return 0;
+            }
+        }
+        break;
+    case WM_CLOSE:
+        if (HWND main = MainWindow()) {
+            SendMessageW(main, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateApplicationWindow(const std::wstring& title) {
+    HICON icon = LoadIconW(Instance(), MAKEINTRESOURCEW(IDI_MAINICON));
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ApplicationProc;
+    windowClass.hInstance = Instance();
+    windowClass.hIcon = icon;
+    windowClass.hIconSm = icon;
+    windowClass.lpszClassName = kApplicationClass;
+    RegisterClassExW(&windowClass);
+    // A popup of no size in the primary monitor's centre: never seen, but
+    // where the error boxes open by default.
+    const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    return CreateWindowExW(0, kApplicationClass, title.c_str(),
+                           WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                           x, y, 0, 0, nullptr, nullptr, Instance(), nullptr);
+}
+
+void PrepareCalculation() {
+    ReadDecimalSeparator();
+    calculation::SetFloatingPointMode();
+}
+
+struct Disabled {
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK DisableOne(HWND window, LPARAM data) {
+    auto* disabled = reinterpret_cast<Disabled*>(data);
+    if (window != applicationWindow && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        disabled->windows.push_back(window);
+    }
+    return TRUE;
+}
+
+RECT MonitorRect(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(monitor, &info);
+    return info.rcMonitor;
+}
+
+}  // namespace
+
+std::u16string ToU16(const std::wstring& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
+std::wstring ToWide(const std::u16string& text) {
+    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+}
+
+void ReadDecimalSeparator() {
+    wchar_t decimal[16] = {};
+    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, decimal,
+                                       static_cast<int>(std::size(decimal)));
+    // The length counts the terminating null; 0 is a failure, read as no separator.
+    const std::wstring text(decimal, length > 0 ? static_cast<std::size_t>(length - 1) : 0);
+    calculation::SetDecimalSeparator(rules::SeparatorOf(ToU16(text)));
+}
+
+std::wstring TitleOfThisExecutable() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const auto lower = [](std::u16string_view text) {
+        std::wstring copy(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+        if (!copy.empty())
+            CharLowerBuffW(copy.data(), static_cast<DWORD>(copy.size()));
+        return ToU16(copy);
+    };
+    return ToWide(rules::TitleFromPath(ToU16(path), rules::kWindowsSeparators, lower));
+}
+
+const std::wstring& ApplicationTitle() {
+    return TitleStorage();
+}
+
+HWND ApplicationWindow() {
+    return applicationWindow;
+}
+
+HWND MainWindow() {
+    return mainForm ? mainForm->Handle() : nullptr;
+}
+
+bool StartsMinimised(int showCommand) {
+    return showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE ||
+           showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_FORCEMINIMIZE;
+}
+
+int MainWindowShowCommand(int showCommand) {
+    switch (showCommand) {
+    case SW_SHOWMAXIMIZED:
+        return SW_SHOWMAXIMIZED;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        return SW_SHOWNOACTIVATE;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+        // The hidden window is minimised instead, which hides this one.
+        return SW_SHOWNOACTIVATE;
+    default:
+        return SW_SHOWNORMAL;
+    }
+}
+
+void ShowError(const std::exception& error) {
+    if (HWND captured = GetCapture())
+        SendMessageW(captured, WM_CANCELMODE, 0, 0);
+    const std::wstring text = ToWide(rules::ErrorBoxText(error));
+
+    HWND previous = GetActiveWindow();
+    HWND main = MainWindow();
+    HWND owner = applicationWindow;
+
+    // The box is not topmost: the main window steps down while it is up.
+    if (main)
+        SetWindowPos(main, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The box opens on its owner's monitor: the owner goes to the centre of
+    // the monitor of the window that was active.
+    RECT ownerPlace{};
+    bool ownerMoved = false;
+    if (owner && previous) {
+        HMONITOR there = MonitorFromWindow(previous, MONITOR_DEFAULTTONEAREST);
+        if (there != MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)) {
+            GetWindowRect(owner, &ownerPlace);
+            const RECT monitor = MonitorRect(there);
+            SetWindowPos(owner, nullptr, (monitor.left + monitor.right) / 2,
+                         (monitor.top + monitor.bottom) / 2, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ownerMoved = true;
+        }
+    }
+    // MessageBoxW disables its owner; the program's other windows too.
+    Disabled disabled;
+    EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(&disabled));
+
+    MessageBoxW(owner, text.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
+
+    for (HWND window : disabled.windows)
+        if (IsWindow(window))
+            EnableWindow(window, TRUE);
+    if (ownerMoved)
+        SetWindowPos(owner, nullptr, ownerPlace.left, ownerPlace.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (main && IsWindow(main))
+        SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (previous && IsWindow(previous))
+        SetActiveWindow(previous);
+}
+
+void Dispatch(const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowError(error);
+    } catch (...) {
+        ShowError(std::runtime_error("Unknown exception"));
+    }
+}
+
+int Run(int showCommand) {
+    // 1. The calculation's separator and floating-point mode.
+    PrepareCalculation();
+    // The about picture is decoded through COM (OleLoadPicture).
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    // 2. The application object: title, icon, hidden window.
+    TitleStorage() = TitleOfThisExecutable();
+    applicationWindow = CreateApplicationWindow(ApplicationTitle());
+
+    // 3. The main window.
+    auto form = std::make_unique<TForm1>(applicationWindow);
+    mainForm = form.get();
+
+    // 4. Shown as the process was asked to.
+    ShowWindow(applicationWindow, SW_SHOWNOACTIVATE);
+    ShowWindow(form->Handle(), MainWindowShowCommand(showCommand));
+    if (StartsMinimised(showCommand))
+        ShowWindow(applicationWindow, SW_SHOWMINNOACTIVE);
+
+    // 5. The loop, until the main window is gone.
+    HACCEL pageKeys = LoadAcceleratorsW(Instance(), MAKEINTRESOURCEW(IDR_PAGE_KEYS));
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        HWND main = form->Handle();
+        const bool forMain = main && (message.hwnd == main || IsChild(main, message.hwnd));
+        if (forMain && TranslateAcceleratorW(main, pageKeys, &message))
+            continue;
+        if (forMain && IsDialogMessageW(main, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+
+    mainForm = nullptr;
+    form.reset();
+    if (applicationWindow)
+        DestroyWindow(applicationWindow);
+    applicationWindow = nullptr;
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    // 6. However the window was closed.
+    return 0;
+}
+
+}  // namespace shell
