@@ -418,7 +418,8 @@ if ((!short)); then
   xs_wait 10 "the 1 MB paste in Edit1" pasted || fail "Edit1 holds $(probe textlen "${ctl[Edit1]}") characters after the paste"
   clicked=$EPOCHREALTIME
   click_button
-  xs_wait 5 "the error box after a 1 MB entry" one_box || fail "no box within 5 s of the click"
+  # At once: measured about 0.6 s here, the probe's own start included.
+  xs_wait 2 "the error box after a 1 MB entry" one_box || fail "no box within 2 s of the click"
   box_ms=$(awk -v a="$clicked" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
   IFS=$'\t' read -r _ _ _ _ _ _ _ bl bt br bb _ < <(top_windows | awk -F'\t' -v h="$box" '$1 == h')
   ((bl >= 0 && bt >= 0 && br <= desktop_w && bb <= desktop_h)) ||
