@@ -30,6 +30,8 @@ constexpr int kTabControlId = 100;
 constexpr int kFirstPageId = 110;
 constexpr int kFirstControlId = 1000;
 constexpr UINT_PTR kSubclassId = 1;
+// Posted to the form to give the frame back its size (WM_WINDOWPOSCHANGING).
+constexpr UINT kRestoreFrameMessage = WM_APP + 1;
 
 HINSTANCE Instance() {
     return GetModuleHandleW(nullptr);
@@ -316,10 +318,34 @@ LRESULT TForm1::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO: {
         // The user cannot change the size, nor does maximising.
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-        limits->ptMinTrackSize = {outer_.cx, outer_.cy};
+        limits->ptMinTrackSize = {outer_.cx - (resizing_ ? 1 : 0), outer_.cy};
         limits->ptMaxTrackSize = {outer_.cx, outer_.cy};
         limits->ptMaxSize = {outer_.cx, outer_.cy};
         limits->ptMaxPosition = place_;
+        return 0;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        // A size from outside the tracking loop: under Wine the window
+        // manager resizes the frame of a sizeable window itself and Wine
+        // then asks for the new size here. It is refused, and the frame is
+        // given back its size once this change is done.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (!(pos->flags & SWP_NOSIZE) && !IsIconic(window_) &&
+            !resizing_ && (pos->cx != outer_.cx || pos->cy != outer_.cy)) {
+            pos->cx = outer_.cx;
+            pos->cy = outer_.cy;
+            PostMessageW(window_, kRestoreFrameMessage, 0, 0);
+        }
+        break;
+    }
+    case kRestoreFrameMessage: {
+        // The window manager only hears of a size that differs from the last
+        // one: one pixel less, then the right size.
+        constexpr UINT kFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+        resizing_ = true;
+        SetWindowPos(window_, nullptr, 0, 0, outer_.cx - 1, outer_.cy, kFlags);
+        SetWindowPos(window_, nullptr, 0, 0, outer_.cx, outer_.cy, kFlags);
+        resizing_ = false;
         return 0;
     }
     case WM_ACTIVATE:

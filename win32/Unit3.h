@@ -72,4 +72,6 @@ private:
     POINT place_{};
     IPicture* picture_ = nullptr;
     bool pictureTried_ = false;
+    // True while the form itself steps its size to resynchronise the frame.
+    bool resizing_ = false;
 };

@@ -108,6 +108,24 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM data) {
     return TRUE;
 }
 
+bool IsTopmost(HWND window) {
+    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+// Moves `window` into the ordinary band. Wine keeps an owned window directly
+// above its owner and so ignores HWND_NOTOPMOST when the owner is the next
+// window down (measured); the owner is let go for that one call.
+void LeaveTopmostBand(HWND window) {
+    constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+    if (!IsTopmost(window))
+        return;
+    const LONG_PTR owner = GetWindowLongPtrW(window, GWLP_HWNDPARENT);
+    SetWindowLongPtrW(window, GWLP_HWNDPARENT, 0);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+    SetWindowLongPtrW(window, GWLP_HWNDPARENT, owner);
+}
+
 RECT MonitorRect(HMONITOR monitor) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
@@ -199,7 +217,7 @@ void ShowError(const std::exception& error) {
 
     // The box is not topmost: the main window steps down while it is up.
     if (main)
-        SetWindowPos(main, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        LeaveTopmostBand(main);
     // The box opens on its owner's monitor: the owner goes to the centre of
     // the monitor of the window that was active.
     RECT ownerPlace{};
