@@ -331,21 +331,21 @@ if ((!short)); then
     read -r gw gh < <(probe resize "$main" "${size%x*}" "${size#*x}")
     [[ "${gw}x${gh}" == "${ow}x${oh}" ]] || fail "asked for $size, the window became ${gw}x${gh}"
   done
-  # A resize through the window manager, as a drag of the frame ends in. Wine 8 gives a
-  # window with a sizing frame no X size hints, so the X window may take the size and Wine
-  # hands it on to the window, which must keep its own.
-  xdotool windowsize "$xmain" 600 400
-  x_resized() { read -r _ _ w h _ < <(geometry "$xmain") && [[ "${w}x${h}" == 600x400 ]]; }
-  if xs_wait 3 "the X window to take 600x400" x_resized; then
-    for ((n = 0; n < 10; n++)); do
-      cw=$(win_field "$main" 12) ch=$(win_field "$main" 13)
-      [[ "${cw}x${ch}" == "${client_w}x${client_h}" ]] ||
-        fail "after a resize by the window manager to 600x400 the client area is ${cw}x${ch}"
-      sleep 0.1
-    done
-  fi
-  xdotool windowsize "$xmain" "$client_w" "$client_h"
-  step "size refused: SetWindowPos to 800x600 and 200x100 and a resize by the window manager keep ${ow}x${oh}"
+  # A drag of the frame's bottom-right corner, as a user would. Wine 8 gives a window with a
+  # sizing frame no X size hints, so openbox resizes the X window and Wine hands the size on
+  # to the window, which must keep its own and so take the X window back to it.
+  read -r x y w h l r t b < <(geometry "$xmain")
+  cx=$((x + w + r - 2)) cy=$((y + h + b - 2))
+  xdotool mousemove "$cx" "$cy" mousedown 1
+  for d in 20 40 60 80 100 150; do xdotool mousemove $((cx + d)) $((cy + d)); sleep 0.05; done
+  xdotool mouseup 1
+  x_kept() { read -r _ _ w h _ < <(geometry "$xmain") && [[ "${w}x${h}" == "${client_w}x${client_h}" ]]; }
+  sleep 0.3
+  xs_wait 3 "the X window back at ${client_w}x${client_h}" x_kept ||
+    fail "a drag of the frame's corner by 150x150 left the X window at $(geometry "$xmain" | cut -d' ' -f3,4 | tr ' ' x)"
+  cw=$(win_field "$main" 12) ch=$(win_field "$main" 13)
+  [[ "${cw}x${ch}" == "${client_w}x${client_h}" ]] || fail "after a drag of the frame the client area is ${cw}x${ch}"
+  step "size refused: SetWindowPos to 800x600 and 200x100 and a drag of the frame keep ${ow}x${oh}"
 fi
 
 find_controls
