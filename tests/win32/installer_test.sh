@@ -31,6 +31,9 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+# A command that fails outside a test of its own ends the run: say which.
+set -E
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
 
 step() { printf 'ok - %s\n' "$*"; }
 fail() {
@@ -48,7 +51,7 @@ cpack --config "$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
 installer="$scratch/out/$name.exe"
 zip="$scratch/out/$name.zip"
 [[ -f $installer && -f $zip ]] || fail "cpack made $(ls "$scratch/out"), not $name.exe and $name.zip"
-file -b "$installer" | grep -q '^PE32+ executable (GUI) x86-64' || fail "the installer is $(file -b "$installer")"
+file -b "$installer" | grep -Eq '^PE32\+ executable.*\(GUI\).*x86-64' || fail "the installer is $(file -b "$installer")"
 [[ $(cmake -E tar tf "$zip") == tyreheight.exe ]] || fail "the ZIP holds $(cmake -E tar tf "$zip" | tr '\n' ' ')"
 step "cpack made $name.exe ($(stat -c %s "$installer") bytes, 64-bit) and $name.zip ($(stat -c %s "$zip") bytes) holding just tyreheight.exe"
 

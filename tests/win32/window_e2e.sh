@@ -25,7 +25,7 @@ source "$here/wine-session.sh"
 
 readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"
 readonly client_w=441 client_h=177
-readonly tolerance=3 # pixels off centre still counted as centred
+readonly tolerance=1 # pixels off centre still counted as centred, beyond the frames' difference
 
 for tool in xdotool xwininfo xprop wine; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
@@ -47,6 +47,9 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+# A command that fails outside a test of its own ends the run: say which.
+set -E
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
 
 step() { printf 'ok - %s\n' "$*"; }
 fail() {
@@ -322,7 +325,10 @@ fx=$((x - l)) fy=$((y - t)) fw=$((w + l + r)) fh=$((h + t + b))
 dx=$((fx - (desktop_w - fw) / 2)) dy=$((fy - (desktop_h - fh) / 2))
 ((dx < 0)) && dx=$((-dx))
 ((dy < 0)) && dy=$((-dy))
-((dx <= tolerance && dy <= tolerance)) ||
+# Wine's idea of the frame (the window rect) and openbox's frame differ in size (Wine 10's
+# caption is taller than openbox's): centring the one leaves the other off by half that.
+tx=$(((ow > fw ? ow - fw : fw - ow) / 2 + tolerance)) ty=$(((oh > fh ? oh - fh : fh - oh) / 2 + tolerance))
+((dx <= tx && dy <= ty)) ||
   fail "the framed window ${fw}x${fh} at ($fx, $fy) is not centred on ${desktop_w}x${desktop_h}"
 step "centred on the ${desktop_w}x${desktop_h} desktop: window rect ${ow}x${oh} at ($left, $top), frame ${fw}x${fh} at ($fx, $fy)"
 
@@ -418,8 +424,8 @@ if ((!short)); then
   xs_wait 10 "the 1 MB paste in Edit1" pasted || fail "Edit1 holds $(probe textlen "${ctl[Edit1]}") characters after the paste"
   clicked=$EPOCHREALTIME
   click_button
-  # At once: measured about 0.6 s here, the probe's own start included.
-  xs_wait 2 "the error box after a 1 MB entry" one_box || fail "no box within 2 s of the click"
+  # At once: measured 0.6 s under Wine 8 and 0.9 s under Wine 10, the probes' own starts included.
+  xs_wait 3 "the error box after a 1 MB entry" one_box || fail "no box within 3 s of the click"
   box_ms=$(awk -v a="$clicked" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
   IFS=$'\t' read -r _ _ _ _ _ _ _ bl bt br bb _ < <(top_windows | awk -F'\t' -v h="$box" '$1 == h')
   ((bl >= 0 && bt >= 0 && br <= desktop_w && bb <= desktop_h)) ||

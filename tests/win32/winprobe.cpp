@@ -7,7 +7,7 @@
 //                                 class left top right bottom clientW clientH caption
 //   winprobe children HWND        descendants in z-order: hwnd parent id class visible
 //                                 style exstyle left top right bottom (in HWND's client
-//                                 coordinates) text
+//                                 coordinates) text (its first 4096 characters)
 //   winprobe focus HWND           focused and active window of HWND's thread: hwnd class text
 //   winprobe tabs HWND            a tab control's selection, then one line per item text
 //   winprobe textlen HWND         length of the window's text (WM_GETTEXTLENGTH)
@@ -73,10 +73,13 @@ std::wstring ClassOf(HWND hwnd) {
 }
 
 // WM_GETTEXT is marshalled across processes, so it reads edits and buttons of another program.
+// At most the first kTextCap characters: Wine 10 ends the program whose reply to a
+// cross-process WM_GETTEXT is large (measured with 1 MB in an edit); textlen gives the length.
+constexpr DWORD_PTR kTextCap = 4096;
 std::wstring TextOf(HWND hwnd) {
   DWORD_PTR length = 0;
   if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return L"";
-  std::vector<wchar_t> buf(length + 1);
+  std::vector<wchar_t> buf((length < kTextCap ? length : kTextCap) + 1);
   DWORD_PTR got = 0;
   SendMessageTimeoutW(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
                       SMTO_ABORTIFHUNG, 5000, &got);
