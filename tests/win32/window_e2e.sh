@@ -260,12 +260,13 @@ expect_box() {
   [[ $(cut -f14 <<<"$line") == "$title" ]] ||
     fail "the box is captioned \"$(cut -f14 <<<"$line")\", not the title \"$title\""
   [[ $(cut -f6 <<<"$line") == "$owner" ]] || fail "the box is not owned by the title window"
-  local texts buttons
+  local texts buttons ids
   texts=$(probe children "$box" | awk -F'\t' 'tolower($4) == "static" && $12 != ""' | cut -f12)
   buttons=$(probe children "$box" | awk -F'\t' 'tolower($4) == "button"' | cut -f12)
   [[ $texts == "$message" ]] || fail "the box says \"$texts\", not \"$message\""
   # One button, OK (IDOK = 1), whose text is the system's language ("ОК" in Russian).
-  [[ $buttons == OK || $buttons == ОК ]] && [[ $(probe children "$box" | awk -F'\t' 'tolower($4) == "button" { print $3 }') == 1 ]] ||
+  ids=$(probe children "$box" | awk -F'\t' 'tolower($4) == "button" { print $3 }')
+  [[ ($buttons == OK || $buttons == ОК) && $ids == 1 ]] ||
     fail "the box's buttons are \"$(tr '\n' ' ' <<<"$buttons")\", not one OK"
   local class style icons=0
   while IFS=$'\t' read -r _ _ _ class _ style _; do
