@@ -66,6 +66,19 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     return TRUE;
 }
 
+// Accessible names come from the labels the standard way: a label is the
+// window right before the control it names in the z-order.
+constexpr bool LabelsPrecedeTheirControls() {
+    constexpr std::size_t count = std::size(form::kControls);
+    for (std::size_t i = 0; i < count; ++i) {
+        const char* named = form::kControls[i].labelFor;
+        if (named && (i + 1 == count || std::string_view(form::kControls[i + 1].name) != named))
+            return false;
+    }
+    return true;
+}
+static_assert(LabelsPrecedeTheirControls(), "form_table.py must put each label before its control");
+
 }  // namespace
 
 TForm1::TForm1(HWND owner) {
