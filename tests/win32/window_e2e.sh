@@ -334,9 +334,13 @@ tx=$(((ow > fw ? ow - fw : fw - ow) / 2 + tolerance)) ty=$(((oh > fh ? oh - fh :
 step "centred on the ${desktop_w}x${desktop_h} desktop: window rect ${ow}x${oh} at ($left, $top), frame ${fw}x${fh} at ($fx, $fy)"
 
 if ((!short)); then
+  # The program may pass through another size for a moment while it gives the window manager
+  # its frame back (measured: one pixel narrower under Wine 10): the size it settles at counts.
+  outer() { top_windows | awk -F'\t' -v h="$main" '$1 == h { print $10 - $8 "x" $11 - $9 }'; }
+  outer_kept() { [[ $(outer) == "${ow}x${oh}" ]]; }
   for size in 800x600 200x100; do
-    read -r gw gh < <(probe resize "$main" "${size%x*}" "${size#*x}")
-    [[ "${gw}x${gh}" == "${ow}x${oh}" ]] || fail "asked for $size, the window became ${gw}x${gh}"
+    probe resize "$main" "${size%x*}" "${size#*x}" >/dev/null
+    xs_wait 2 "the window back at ${ow}x${oh}" outer_kept || fail "asked for $size, the window became $(outer)"
   done
   # A drag of the frame's bottom-right corner, as a user would. Wine 8 gives a window with a
   # sizing frame no X size hints, so openbox resizes the X window and Wine hands the size on
