@@ -81,6 +81,12 @@ cmp -s "$exe_dir/tyreheight.exe" "$scratch/out/_CPack_Packages/win64/NSIS/$name/
   fail "the installed exe differs from the one CPack packed"
 shortcut=$(find "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" -name 'Tyre Height.lnk' -printf '%P\n')
 [[ $shortcut == "Tyre Height/Tyre Height.lnk" ]] || fail "no Start-menu entry Tyre Height\\Tyre Height.lnk: $shortcut"
+link='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Tyre Height\Tyre Height.lnk'
+target=$(wine "$probe_exe" link "$link" 2>/dev/null) || fail "winprobe cannot read $link"
+# winprobe doubles each backslash of a text.
+escaped=${folder//\\/\\\\}
+[[ $target == "$escaped\\\\tyreheight.exe"$'\t'"$escaped" ]] ||
+  fail "the Start-menu entry starts \"$(tr '\t' ' ' <<<"$target")\", not $folder\\tyreheight.exe in $folder"
 entry=$(wine reg query "$key" 2>/dev/null) || fail "no uninstall key $key"
 for value in "DisplayName    REG_SZ    Tyre Height" "DisplayVersion    REG_SZ    2003.1.0" \
   "UninstallString    REG_SZ    \"$folder\\Uninstall.exe\""; do
@@ -88,7 +94,7 @@ for value in "DisplayName    REG_SZ    Tyre Height" "DisplayVersion    REG_SZ   
 done
 wine reg query 'HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\tyreheight' >/dev/null 2>&1 &&
   fail "the uninstall key went into the 32-bit registry view"
-step "installed silently into $folder, Start menu \"Tyre Height\", listed under ...\\Uninstall\\tyreheight"
+step "installed silently into $folder, Start menu \"Tyre Height\" starting the installed exe, listed under ...\\Uninstall\\tyreheight"
 
 bash "$here/window_e2e.sh" --short "$exe_dir/tyreheight.exe" "$probe_exe" || fail "the installed program failed the short checks"
 step "the installed program passes the short end-to-end checks"

@@ -17,10 +17,13 @@
 //   winprobe resize HWND W H      asks for an outer size with SetWindowPos, prints the size got
 //   winprobe clip COUNT TEXT      puts COUNT copies of TEXT on the clipboard as Unicode text
 //   winprobe locale               the user's locale name and its decimal separator
+//   winprobe link FILE.lnk        a shortcut's target and its working folder
 //
 // Exit code 0 on success, 2 on bad arguments, 1 when the window is not there.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
+#include <shlobj.h>
 #include <fcntl.h>
 #include <io.h>
 
@@ -182,9 +185,30 @@ int Clip(long long count, const wchar_t* piece) {
   return ok ? 0 : 1;
 }
 
+int Link(const wchar_t* file) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+  IShellLinkW* link = nullptr;
+  IPersistFile* persist = nullptr;
+  wchar_t target[MAX_PATH] = {}, folder[MAX_PATH] = {};
+  bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                       reinterpret_cast<void**>(&link))) &&
+            SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+            SUCCEEDED(persist->Load(file, STGM_READ)) &&
+            SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) &&
+            SUCCEEDED(link->GetWorkingDirectory(folder, MAX_PATH));
+  if (ok) {
+    Field(target);
+    End(folder);
+  }
+  if (persist) persist->Release();
+  if (link) link->Release();
+  CoUninitialize();
+  return ok ? 0 : 1;
+}
+
 int Usage() {
   std::fputs("usage: winprobe list | children HWND | focus HWND | tabs HWND | textlen HWND | sel HWND |"
-             " tabnext HWND CTRL | metrics | resize HWND W H | clip COUNT TEXT | locale\n",
+             " tabnext HWND CTRL | metrics | resize HWND W H | clip COUNT TEXT | locale | link FILE\n",
              stderr);
   return 2;
 }
@@ -217,6 +241,7 @@ int wmain(int argc, wchar_t** argv) {
     End(decimal);
     return 0;
   }
+  if (command == L"link" && argc == 3) return Link(argv[2]);
   if (command == L"clip" && argc == 4) return Clip(std::wcstoll(argv[2], nullptr, 10), argv[3]);
   if (argc < 3) return Usage();
   HWND hwnd = ToHwnd(argv[2]);
