@@ -494,5 +494,56 @@ if ((!short)); then
   expect_box "'x' is not a valid floating point value." 0
   stop_app
   step "PROGRAM.EXE: title and box caption \"Program\", main caption unchanged"
+
+  # The show command given at start: "start /max" maximises the window within its size
+  # limits; "start /min" starts the whole application minimised: its title window iconic,
+  # the main window not seen.
+  win_exe=$(wine winepath -w "$exe" 2>/dev/null)
+  started() {
+    local line
+    line=$(probe list | awk -F'\t' -v c="$caption" '$14 == c' | head -n 1)
+    [[ -n $line ]] || return 1
+    IFS=$'\t' read -r main win_pid _ _ _ owner _ <<<"$line"
+  }
+  seen() {
+    local id
+    for id in $(xdotool search --name "^$caption\$" 2>/dev/null); do
+      LC_ALL=C xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+    done
+    return 1
+  }
+  zoomed() { [[ $(win_field "$main" 16) == 1 ]]; }
+  client() { echo "$(win_field "$main" 12)x$(win_field "$main" 13)"; }
+  # As with SetWindowPos above, the size it settles at counts.
+  zoomed_kept() { [[ $(outer) == "${ow}x${oh}" && $(client) == "${client_w}x${client_h}" ]]; }
+  owner_iconic() { [[ $(win_field "$owner" 15) == 1 ]]; }
+  not_seen() { ! seen; }
+  for how in max min; do
+    wine start /wait /"$how" "$win_exe" >"$scratch/start.log" 2>&1 &
+    start_pid=$!
+    xs_wait 30 "the window after start /$how" started || fail "start /$how showed no window captioned \"$caption\""
+    problem=""
+    if [[ $how == max ]]; then
+      if ! xs_wait 5 "the window maximised" zoomed; then
+        problem="start /max did not maximise the window"
+      elif ! xs_wait 3 "the maximised window at ${ow}x${oh}" zoomed_kept; then
+        problem="maximised, the window is $(outer) with a client area of $(client)"
+      fi
+    else
+      if ! xs_wait 5 "the title window iconic" owner_iconic; then
+        problem="start /min did not minimise the application's title window"
+      elif ! xs_wait 5 "the main window out of sight" not_seen; then
+        problem="start /min left the main window on the screen"
+      fi
+    fi
+    # Closed whatever was found: the next test shares the desktop.
+    probe close "$main" || fail "WM_CLOSE could not be posted to the window"
+    rc=0
+    wait "$start_pid" || rc=$?
+    [[ -z $problem ]] || fail "$problem"
+    ((rc == 0)) || fail "started with /$how, the program exited with code $rc"
+  done
+  main="" win_pid=""
+  step "start /max: maximised at ${ow}x${oh}; start /min: the application minimised, its window not seen"
 fi
 echo "e2e: all checks passed"

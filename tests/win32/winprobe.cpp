@@ -5,6 +5,7 @@
 //
 //   winprobe list                 top-level windows: hwnd pid visible enabled topmost owner
 //                                 class left top right bottom clientW clientH caption
+//                                 iconic zoomed
 //   winprobe children HWND        descendants in z-order: hwnd parent id class visible
 //                                 style exstyle left top right bottom (in HWND's client
 //                                 coordinates) text (its first 4096 characters)
@@ -18,6 +19,7 @@
 //   winprobe clip COUNT TEXT      puts COUNT copies of TEXT on the clipboard as Unicode text
 //   winprobe locale               the user's locale name and its decimal separator
 //   winprobe link FILE.lnk        a shortcut's target and its working folder
+//   winprobe close HWND           posts WM_CLOSE to the window
 //
 // Exit code 0 on success, 2 on bad arguments, 1 when the window is not there.
 #include <windows.h>
@@ -110,7 +112,9 @@ BOOL CALLBACK ListOne(HWND hwnd, LPARAM) {
   Field(r.bottom);
   Field(c.right - c.left);
   Field(c.bottom - c.top);
-  End(TextOf(hwnd));
+  Field(TextOf(hwnd));
+  Field(IsIconic(hwnd) ? 1 : 0);
+  std::printf("%d\n", IsZoomed(hwnd) ? 1 : 0);
   return TRUE;
 }
 
@@ -208,7 +212,7 @@ int Link(const wchar_t* file) {
 
 int Usage() {
   std::fputs("usage: winprobe list | children HWND | focus HWND | tabs HWND | textlen HWND | sel HWND |"
-             " tabnext HWND CTRL | metrics | resize HWND W H | clip COUNT TEXT | locale | link FILE\n",
+             " tabnext HWND CTRL | metrics | resize HWND W H | clip COUNT TEXT | locale | link FILE | close HWND\n",
              stderr);
   return 2;
 }
@@ -242,6 +246,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"link" && argc == 3) return Link(argv[2]);
+  if (command == L"close" && argc == 3) return PostMessageW(ToHwnd(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
   if (command == L"clip" && argc == 4) return Clip(std::wcstoll(argv[2], nullptr, 10), argv[3]);
   if (argc < 3) return Usage();
   HWND hwnd = ToHwnd(argv[2]);
