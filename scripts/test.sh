@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test:
 # the release build's tests, the core under ASan+UBSan, a short libFuzzer run, and the
-# core's portable tests cross-built for six architectures and run under QEMU.
+# core's portable tests cross-built for six architectures and run under QEMU, and the
+# Windows build (MinGW-w64) with its tests under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -25,3 +26,4 @@ cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz -j "$jobs"
 
 scripts/test-cross.sh
+scripts/test-windows.sh

@@ -1,0 +1,549 @@
+#!/usr/bin/env bash
+# End-to-end test of the real tyreheight.exe under Xvfb, openbox and Wine:
+#   window_e2e.sh [--short] EXE WINPROBE [LOCALE_DIR]
+# Drives the program with xdotool as a user would; reads what the window manager sees with
+# xprop and xwininfo, and the controls (which are no X windows under Wine) with winprobe.exe.
+# --short runs the checks an installed copy must pass: the window, its texts, one
+# calculation, one error box and the exit code. LOCALE_DIR holds a compiled ru_RU.UTF-8
+# for the Russian run; without it the system's must exist.
+# Uses the Wine session of scripts/test-windows.sh when there is one, else starts its own.
+set -euo pipefail
+
+short=0
+if [[ ${1:-} == --short ]]; then
+  short=1
+  shift
+fi
+exe=$(realpath "${1:?usage: window_e2e.sh [--short] EXE WINPROBE [LOCALE_DIR]}")
+probe_exe=$(realpath "${2:?usage: window_e2e.sh [--short] EXE WINPROBE [LOCALE_DIR]}")
+locale_dir=${3:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../e2e/x-session.sh
+source "$here/../e2e/x-session.sh"
+# shellcheck source-path=SCRIPTDIR source=wine-session.sh
+source "$here/wine-session.sh"
+
+readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"
+readonly client_w=441 client_h=177
+readonly tolerance=1 # pixels off centre still counted as centred, beyond the frames' difference
+
+for tool in xdotool xwininfo xprop wine; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
+done
+
+own_session=""
+app_pid=""
+app_log=""
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/win32-e2e.XXXXXX")
+cleanup() {
+  local rc=$?
+  [[ -n $app_pid ]] && xs_stop_pid "$app_pid"
+  if [[ -n $own_session ]]; then
+    ws_stop
+    xs_stop
+  fi
+  rm -rf "$scratch"
+  exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+# A command that fails outside a test of its own ends the run: say which.
+set -E
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
+
+step() { printf 'ok - %s\n' "$*"; }
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  if [[ -n ${win_pid:-} ]]; then
+    echo "--- the program's windows, and the texts of the visible ones besides the main one" >&2
+    local hwnd
+    top_windows >&2 || true
+    for hwnd in $(top_windows | awk -F'\t' -v m="${main:-}" '$3 == 1 && $1 != m { print $1 }'); do
+      probe children "$hwnd" | cut -f4,12 >&2 || true
+    done
+  fi
+  if [[ -n $app_log && -s $app_log ]]; then
+    echo "--- program output" >&2
+    cat "$app_log" >&2
+  fi
+  exit 1
+}
+
+if [[ -z ${TYREHEIGHT_WINE_SESSION:-} ]]; then
+  own_session=1
+  xs_start 1280x1024 || fail "no X session"
+  ws_start "$scratch" || fail "no Wine session"
+  step "own X session on $DISPLAY and Wine prefix $WINEPREFIX"
+fi
+export WINEDEBUG=-all
+
+# The probe runs in the program's locale: under Wine each process writes its own regional
+# settings into the prefix's registry, and the program reads them again when told so.
+probe_env=()
+probe() { env "${probe_env[@]}" wine "$probe_exe" "$@" 2>/dev/null; }
+read -r _ _ desktop_w desktop_h _ < <(probe metrics) || fail "winprobe does not run"
+
+# --- The program's windows, as user32 sees them. Fields of "winprobe list":
+# hwnd pid visible enabled topmost owner class left top right bottom clientW clientH caption
+top_windows() { probe list | awk -F'\t' -v pid="$win_pid" '$2 == pid'; }
+field_of() { awk -F'\t' -v h="$1" -v f="$2" '$1 == h { print $f }'; }
+win_field() { top_windows | field_of "$1" "$2"; }
+# The children of the main window, z-order: hwnd parent id class visible style exstyle
+# left top right bottom text, rectangles in the main window's client coordinates.
+children() { probe children "$main"; }
+
+# --- The window manager's view; X window ids in decimal.
+prop() { LC_ALL=C.UTF-8 xprop -notype -id "$1" "$2" 2>/dev/null || true; }
+stacking() {
+  LC_ALL=C xprop -notype -root _NET_CLIENT_LIST_STACKING 2>/dev/null |
+    sed -n 's/.*window id # //p' | tr ',' '\n' | while read -r id; do
+    [[ -n $id ]] && printf '%d\n' "$id"
+  done
+}
+window_name() { prop "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'; }
+is_above() { prop "$1" _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE'; }
+# The managed X window of the program with the given name.
+find_xwindow() {
+  local id
+  for id in $(stacking); do
+    [[ $(prop "$id" _NET_WM_PID | sed -n 's/.* = //p') == "$app_pid" && $(window_name "$id") == "$1" ]] && {
+      echo "$id"
+      return 0
+    }
+  done
+  return 1
+}
+# The managed X window of the error box: captioned with the title as the hidden owner is
+# (Wine maps that one too, 1x1), told apart by the box's client size.
+find_xbox() {
+  local id w h cw ch
+  IFS=$'\t' read -r _ _ _ _ _ _ _ _ _ _ _ cw ch _ < <(top_windows | awk -F'\t' -v h="$box" '$1 == h')
+  for id in $(stacking); do
+    [[ $(prop "$id" _NET_WM_PID | sed -n 's/.* = //p') == "$app_pid" && $(window_name "$id") == "$title" ]] || continue
+    read -r _ _ w h _ < <(geometry "$id") || continue
+    ((w == cw && h == ch)) && {
+      echo "$id"
+      return 0
+    }
+  done
+  return 1
+}
+# Client geometry and frame: "x y w h left right top bottom".
+geometry() {
+  local info extents
+  info=$(LC_ALL=C xwininfo -id "$1" 2>/dev/null) || return 1
+  extents=$(prop "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ',')
+  [[ -n $extents ]] || return 1
+  awk -v e="$extents" '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+    END { print x, y, w, h, e }' <<<"$info"
+}
+
+# --- Starting and stopping the program.
+main="" xmain="" win_pid="" title=""
+start_app() {
+  local path=$1
+  shift
+  app_log="$scratch/app.log"
+  local started=$EPOCHREALTIME
+  env "$@" wine "$path" >"$app_log" 2>&1 &
+  app_pid=$!
+  find_main() {
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before it showed its window"
+    local line
+    line=$(probe list | awk -F'\t' -v c="$caption" '$3 == 1 && $14 == c' | head -n 1)
+    [[ -n $line ]] || return 1
+    IFS=$'\t' read -r main win_pid _ <<<"$line"
+  }
+  xs_wait 30 "a visible window captioned \"$caption\"" find_main ||
+    fail "the program showed no window captioned \"$caption\""
+  find_x() { xmain=$(find_xwindow "$caption"); }
+  xs_wait 10 "the window manager to manage the window" find_x ||
+    fail "the window is not managed by the window manager"
+  start_ms=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
+}
+stop_app() {
+  # Alt+F4 as a user would: openbox asks the window to close.
+  xdotool windowactivate "$xmain" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+F4
+  app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+  xs_wait 10 "the program to exit after Alt+F4" app_gone || fail "the program still runs 10 s after Alt+F4"
+  local rc=0
+  wait "$app_pid" || rc=$?
+  app_pid=""
+  ((rc == 0)) || fail "the program exited with code $rc"
+}
+
+activate() {
+  xdotool windowactivate "$1" 2>/dev/null || true
+  is_active() { LC_ALL=C xprop -root _NET_ACTIVE_WINDOW | grep -q "$(printf '0x%x' "$1")\$"; }
+  xs_wait 5 "X window $1 to become active" is_active "$1"
+}
+
+# --- Controls by role. Edits and button are told apart by where they are.
+declare -A ctl
+find_controls() {
+  local hwnd class top
+  ctl=()
+  while IFS=$'\t' read -r hwnd _ _ class _ _ _ _ top _; do
+    case "${class,,}" in
+      systabcontrol32) ctl[tabs]=$hwnd ;;
+      edit) ctl[edit@$top]=$hwnd ;;
+      button) ctl[button]=$hwnd ;;
+    esac
+  done < <(children)
+  # Edits from the top: Edit1, Edit2, Edit3, Edit4.
+  local tops
+  mapfile -t tops < <(printf '%s\n' "${!ctl[@]}" | sed -n 's/^edit@//p' | sort -n)
+  ((${#tops[@]} == 4)) || fail "the window has ${#tops[@]} edit boxes, not 4"
+  local i
+  for i in 0 1 2 3; do ctl[Edit$((i + 1))]=${ctl[edit@${tops[i]}]}; done
+  [[ -n ${ctl[tabs]:-} ]] || fail "the window has no tab control (SysTabControl32)"
+  [[ -n ${ctl[button]:-} ]] || fail "the window has no button"
+}
+text_of() { probe children "$main" | field_of "$1" 12; }
+focused() { probe focus "$main" | head -n 1 | cut -f1; }
+focus_is() { [[ $(focused) == "$1" ]]; }
+text_is() { [[ $(text_of "$1") == "$2" ]]; }
+
+# The error box: the one visible window of the program besides the main one.
+box=""
+one_box() {
+  local lines
+  lines=$(top_windows | awk -F'\t' -v m="$main" -v o="$owner" '$3 == 1 && $1 != m && $1 != o && $7 != "IME"')
+  [[ -n $lines ]] || return 1
+  (($(wc -l <<<"$lines") == 1)) || fail "more than one window besides the main one: $lines"
+  box=$(cut -f1 <<<"$lines")
+}
+# Clicks Button1 in the middle, as the mouse would.
+click_button() {
+  local l t r b
+  read -r l t r b < <(probe children "$main" | awk -F'\t' -v h="${ctl[button]}" '$1 == h { print $8, $9, $10, $11 }')
+  xdotool mousemove --window "$xmain" $(((l + r) / 2)) $(((t + b) / 2)) click 1
+}
+# Types a value into each of the first three boxes, starting from the tab strip.
+enter_three() {
+  local i value
+  activate "$xmain" || fail "the main window could not be activated"
+  xdotool key --clearmodifiers Tab
+  i=1
+  for value in "$@"; do
+    xs_wait 5 "the focus on Edit$i" focus_is "${ctl[Edit$i]}" || fail "Tab did not reach Edit$i"
+    xdotool type --clearmodifiers "$value"
+    xs_wait 5 "Edit$i to read $value" text_is "${ctl[Edit$i]}" "$value" ||
+      fail "Edit$i reads \"$(text_of "${ctl[Edit$i]}")\" after typing $value over its selected text"
+    xdotool key --clearmodifiers Tab
+    i=$((i + 1))
+  done
+  xs_wait 5 "the focus on Button1" focus_is "${ctl[button]}" || fail "Tab did not reach Button1"
+}
+# Back to the tab strip from anywhere on the first page, one shift+Tab at a time.
+to_tab_strip() {
+  activate "$xmain" || fail "the main window could not be activated"
+  local n now
+  moved() { [[ $(focused) != "$now" ]]; }
+  for ((n = 0; n < 6; n++)); do
+    now=$(focused)
+    [[ $now == "${ctl[tabs]}" ]] && return 0
+    xdotool key --clearmodifiers shift+Tab
+    xs_wait 3 "the focus to leave $now" moved || fail "shift+Tab does not move the focus from $now"
+  done
+  fail "six shift+Tabs do not reach the tab strip"
+}
+# Expects one error box with the given message; presses OK; checks the main window after.
+expect_box() {
+  local message=$1 before=$2
+  xs_wait 10 "the error box" one_box || fail "no error box appeared"
+  local line
+  line=$(top_windows | awk -F'\t' -v h="$box" '$1 == h')
+  [[ $(cut -f14 <<<"$line") == "$title" ]] ||
+    fail "the box is captioned \"$(cut -f14 <<<"$line")\", not the title \"$title\""
+  [[ $(cut -f6 <<<"$line") == "$owner" ]] || fail "the box is not owned by the title window"
+  local texts buttons ids
+  texts=$(probe children "$box" | awk -F'\t' 'tolower($4) == "static" && $12 != ""' | cut -f12)
+  buttons=$(probe children "$box" | awk -F'\t' 'tolower($4) == "button"' | cut -f12)
+  [[ $texts == "$message" ]] || fail "the box says \"$texts\", not \"$message\""
+  # One button, OK (IDOK = 1), whose text is the system's language ("ОК" in Russian).
+  ids=$(probe children "$box" | awk -F'\t' 'tolower($4) == "button" { print $3 }')
+  [[ ($buttons == OK || $buttons == ОК) && $ids == 1 ]] ||
+    fail "the box's buttons are \"$(tr '\n' ' ' <<<"$buttons")\", not one OK"
+  local class style icons=0
+  while IFS=$'\t' read -r _ _ _ class _ style _; do
+    # SS_ICON: the stop sign of MB_ICONERROR.
+    [[ ${class,,} == static ]] && (((style & 0x1f) == 0x3)) && icons=$((icons + 1))
+  done < <(probe children "$box")
+  ((icons == 1)) || fail "the box shows $icons icons, not one"
+  not_topmost() { [[ $(win_field "$main" 5) == 0 ]]; }
+  xs_wait 5 "the main window to leave the topmost band" not_topmost || fail "the main window stays topmost while the box is up"
+  ! is_above "$xmain" || fail "the main window stays above (_NET_WM_STATE_ABOVE) while the box is up"
+  [[ $(win_field "$main" 4) == 0 ]] || fail "the main window stays enabled while the box is up"
+  local xbox
+  xbox=$(find_xbox) || fail "the box is not managed by the window manager"
+  activate "$xbox" || fail "the box could not be activated"
+  xdotool key --clearmodifiers Return
+  box_gone() { [[ -z $(top_windows | awk -F'\t' -v h="$box" '$1 == h && $3 == 1') ]]; }
+  xs_wait 5 "the box to close on Return" box_gone || fail "Return did not close the box"
+  topmost_again() { [[ $(win_field "$main" 5) == 1 ]] && is_above "$xmain"; }
+  xs_wait 5 "the main window to be topmost again" topmost_again || fail "the main window is not topmost after OK"
+  [[ $(win_field "$main" 4) == 1 ]] || fail "the main window is not enabled again after OK"
+  [[ $(text_of "${ctl[Edit4]}") == "$before" ]] ||
+    fail "Edit4 reads \"$(text_of "${ctl[Edit4]}")\" after the failed calculation, not \"$before\""
+}
+
+# ---------------------------------------------------------------------------
+start_app "$exe"
+step "a window captioned \"$caption\" ${start_ms} ms after start (process $win_pid)"
+
+IFS=$'\t' read -r _ _ _ _ topmost owner _ left top right bottom cw ch _ < <(top_windows | awk -F'\t' -v h="$main" '$1 == h')
+((topmost == 1)) || fail "the main window is not WS_EX_TOPMOST"
+is_above "$xmain" || fail "the main window is not above for the window manager: $(prop "$xmain" _NET_WM_STATE)"
+step "topmost (WS_EX_TOPMOST, _NET_WM_STATE_ABOVE)"
+
+[[ "${cw}x${ch}" == "${client_w}x${client_h}" ]] || fail "the client area is ${cw}x${ch}"
+read -r _ _ xw xh _ < <(geometry "$xmain") || fail "no X geometry"
+[[ "${xw}x${xh}" == "${client_w}x${client_h}" ]] || fail "the X client window is ${xw}x${xh}"
+step "client area ${client_w}x${client_h} (GetClientRect and xwininfo)"
+
+owner_line=$(top_windows | awk -F'\t' -v h="$owner" '$1 == h')
+[[ -n $owner_line ]] || fail "the main window has no owner window of its process"
+title=$(cut -f14 <<<"$owner_line")
+[[ $title == tyreheight ]] || fail "the owner window is captioned \"$title\", not \"tyreheight\""
+# Never seen: hidden, or shown (for its taskbar button) with an empty rectangle.
+IFS=$'\t' read -r _ _ ovisible _ _ _ _ oleft otop oright obottom _ <<<"$owner_line"
+((ovisible == 0 || (oleft == oright && otop == obottom))) ||
+  fail "the owner window is visible at ($oleft, $otop)-($oright, $obottom)"
+step "owned by a window never seen, captioned with the title \"$title\""
+
+# Windows' own placement rule on the virtual screen, then what the user sees with the frame.
+ow=$((right - left)) oh=$((bottom - top))
+ex=$(((desktop_w - ow) / 2)) ey=$(((desktop_h - oh) / 2))
+((ex < 0)) && ex=0
+((ey < 0)) && ey=0
+((left == ex && top == ey)) || fail "the window rect ${ow}x${oh} is at ($left, $top), not ($ex, $ey)"
+read -r x y w h l r t b < <(geometry "$xmain")
+fx=$((x - l)) fy=$((y - t)) fw=$((w + l + r)) fh=$((h + t + b))
+dx=$((fx - (desktop_w - fw) / 2)) dy=$((fy - (desktop_h - fh) / 2))
+((dx < 0)) && dx=$((-dx))
+((dy < 0)) && dy=$((-dy))
+# Wine's idea of the frame (the window rect) and openbox's frame differ in size (Wine 10's
+# caption is taller than openbox's): centring the one leaves the other off by half that.
+tx=$(((ow > fw ? ow - fw : fw - ow) / 2 + tolerance)) ty=$(((oh > fh ? oh - fh : fh - oh) / 2 + tolerance))
+((dx <= tx && dy <= ty)) ||
+  fail "the framed window ${fw}x${fh} at ($fx, $fy) is not centred on ${desktop_w}x${desktop_h}"
+step "centred on the ${desktop_w}x${desktop_h} desktop: window rect ${ow}x${oh} at ($left, $top), frame ${fw}x${fh} at ($fx, $fy)"
+
+if ((!short)); then
+  # The program may pass through another size for a moment while it gives the window manager
+  # its frame back (measured: one pixel narrower under Wine 10): the size it settles at counts.
+  outer() { top_windows | awk -F'\t' -v h="$main" '$1 == h { print $10 - $8 "x" $11 - $9 }'; }
+  outer_kept() { [[ $(outer) == "${ow}x${oh}" ]]; }
+  for size in 800x600 200x100; do
+    probe resize "$main" "${size%x*}" "${size#*x}" >/dev/null
+    xs_wait 2 "the window back at ${ow}x${oh}" outer_kept || fail "asked for $size, the window became $(outer)"
+  done
+  # A drag of the frame's bottom-right corner, as a user would. Wine 8 gives a window with a
+  # sizing frame no X size hints, so openbox resizes the X window and Wine hands the size on
+  # to the window, which must keep its own and so take the X window back to it.
+  read -r x y w h l r t b < <(geometry "$xmain")
+  cx=$((x + w + r - 2)) cy=$((y + h + b - 2))
+  xdotool mousemove "$cx" "$cy" mousedown 1
+  for d in 20 40 60 80 100 150; do xdotool mousemove $((cx + d)) $((cy + d)); sleep 0.05; done
+  xdotool mouseup 1
+  x_kept() { read -r _ _ w h _ < <(geometry "$xmain") && [[ "${w}x${h}" == "${client_w}x${client_h}" ]]; }
+  sleep 0.3
+  xs_wait 3 "the X window back at ${client_w}x${client_h}" x_kept ||
+    fail "a drag of the frame's corner by 150x150 left the X window at $(geometry "$xmain" | cut -d' ' -f3,4 | tr ' ' x)"
+  cw=$(win_field "$main" 12) ch=$(win_field "$main" 13)
+  [[ "${cw}x${ch}" == "${client_w}x${client_h}" ]] || fail "after a drag of the frame the client area is ${cw}x${ch}"
+  step "size refused: SetWindowPos to 800x600 and 200x100 and a drag of the frame keep ${ow}x${oh}"
+fi
+
+find_controls
+
+# Every text of the window, one per line, in the order the table below lists them.
+expected_texts=(
+  "ШИРИНА ПОКРЫШКИ" "ВЫСОТА ПРОФИЛЯ" "ПОСАДОЧНЫЙ ДИАМЕТР" "ВЫСОТА ПОКРЫШКИ" "РАССЧИТАТЬ"
+  "ПОЛЯ ДЛЯ ЗАПОЛНЕНИЯ" "- ШИРИНА ПОКРЫШКИ (ММ) -" "- ВЫСОТА ПРОФИЛЯ (%) -"
+  "- ПОСАДОЧНЫЙ ДИАМЕТР (ДЮЙМ) -" "ВЫСОТА ПОКРЫШКИ ВЫВОДИТСЯ В МИЛЛИМЕТРАХ" "ВЕРСИЯ 2003-1.0"
+)
+all_texts=$(children | cut -f12)
+for text in "${expected_texts[@]}"; do
+  (($(grep -cxF -- "$text" <<<"$all_texts") == 1)) || fail "no single control reads \"$text\""
+done
+for i in 1 2 3 4; do
+  [[ $(text_of "${ctl[Edit$i]}") == 0 ]] || fail "Edit$i reads \"$(text_of "${ctl[Edit$i]}")\" at start, not 0"
+done
+grep -qE '^E-MAIL {5}[^ ]' <<<"$all_texts" || fail "no label reads \"E-MAIL\", five spaces and an address"
+mapfile -t pages < <(probe tabs "${ctl[tabs]}")
+[[ ${pages[0]} == 0 && ${pages[1]} == ПРОГРАММА && ${pages[2]} == ПОМОЩЬ && ${pages[3]} == "О ПРОГРАММЕ" && ${#pages[@]} == 4 ]] ||
+  fail "the tabs are \"${pages[*]:1}\" with page ${pages[0]} selected"
+step "texts of all controls, four boxes reading 0, three tabs on the first page"
+
+if ((!short)); then
+  # Focus starts on the tab strip; Tab runs Edit1, Edit2, Edit3, Button1, Edit4, each edit
+  # with its whole text selected.
+  activate "$xmain" || fail "the main window could not be activated"
+  xs_wait 5 "the focus on the tab strip" focus_is "${ctl[tabs]}" ||
+    fail "the focus starts on $(probe focus "$main" | head -n 1), not on the tab strip"
+  for name in Edit1 Edit2 Edit3 button Edit4; do
+    xdotool key --clearmodifiers Tab
+    xs_wait 5 "the focus on $name" focus_is "${ctl[$name]}" ||
+      fail "Tab went to $(probe focus "$main" | head -n 1), not $name"
+    if [[ $name == Edit* ]]; then
+      [[ $(probe sel "${ctl[$name]}") == $'0\t1\t1' ]] || fail "$name's text is not selected after Tab"
+    fi
+  done
+  step "tab order: tab strip, Edit1, Edit2, Edit3, Button1, Edit4, each box selected on Tab"
+  to_tab_strip
+fi
+
+enter_three 205 55 16
+xdotool key --clearmodifiers space
+xs_wait 5 "635 in Edit4" text_is "${ctl[Edit4]}" 635 || fail "205, 55, 16 gave \"$(text_of "${ctl[Edit4]}")\""
+step "205, 55, 16 and Space on the button give 635"
+
+if ((!short)); then
+  to_tab_strip
+  enter_three 185 65 10
+  xdotool key --clearmodifiers Return
+  xs_wait 5 "496 in Edit4" text_is "${ctl[Edit4]}" 496 || fail "185, 65, 10 gave \"$(text_of "${ctl[Edit4]}")\""
+  step "the tie 185, 65, 10 and Enter on the button give 496"
+fi
+before=$(text_of "${ctl[Edit4]}")
+
+to_tab_strip
+enter_three abc 55 16
+click_button
+expect_box "'abc' is not a valid floating point value." "$before"
+step "a bad width and a click: one box captioned \"$title\" with the full stop, one OK; main window not topmost while it is up, topmost after; Edit4 unchanged"
+
+if ((!short)); then
+  # A huge paste: the box opens at once and fits the screen.
+  probe clip 1048576 x || fail "winprobe could not fill the clipboard"
+  to_tab_strip
+  xdotool key --clearmodifiers Tab
+  xs_wait 5 "the focus on Edit1" focus_is "${ctl[Edit1]}" || fail "Tab did not reach Edit1"
+  xdotool key --clearmodifiers ctrl+v
+  pasted() { [[ $(probe textlen "${ctl[Edit1]}") == 1048576 ]]; }
+  xs_wait 10 "the 1 MB paste in Edit1" pasted || fail "Edit1 holds $(probe textlen "${ctl[Edit1]}") characters after the paste"
+  clicked=$EPOCHREALTIME
+  click_button
+  # At once: measured 0.6 s under Wine 8 and 0.9 s under Wine 10, the probes' own starts included.
+  xs_wait 3 "the error box after a 1 MB entry" one_box || fail "no box within 3 s of the click"
+  box_ms=$(awk -v a="$clicked" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
+  IFS=$'\t' read -r _ _ _ _ _ _ _ bl bt br bb _ < <(top_windows | awk -F'\t' -v h="$box" '$1 == h')
+  ((bl >= 0 && bt >= 0 && br <= desktop_w && bb <= desktop_h)) ||
+    fail "the box ($bl, $bt)-($br, $bb) runs off the ${desktop_w}x${desktop_h} screen"
+  xbox=$(find_xbox) || fail "the box is not managed"
+  xdotool windowactivate "$xbox" 2>/dev/null || true
+  xdotool key --clearmodifiers Return
+  huge_gone() { ! one_box; }
+  xs_wait 5 "the box to close" huge_gone || fail "the box of the 1 MB entry did not close"
+  step "1 MB pasted into Edit1: the box ${box_ms} ms after the click, within the screen at ($bl, $bt)-($br, $bb)"
+
+  # Pages by keyboard from the tab strip.
+  to_tab_strip
+  page_is() { [[ $(probe tabs "${ctl[tabs]}" | head -n 1) == "$1" ]]; }
+  for turn in "ctrl+Tab 1" "ctrl+Tab 2" "ctrl+Tab 0" "ctrl+shift+Tab 2" "ctrl+Prior 1" "ctrl+Next 2"; do
+    read -r keys page <<<"$turn"
+    xdotool key --clearmodifiers "$keys"
+    xs_wait 5 "page $page after $keys" page_is "$page" || fail "$keys did not turn to page $page"
+  done
+  visible_label() { children | awk -F'\t' -v t="$1" '$12 == t { print $5 }'; }
+  [[ $(visible_label "ВЕРСИЯ 2003-1.0") == 1 && $(visible_label "ПОЛЯ ДЛЯ ЗАПОЛНЕНИЯ") == 0 ]] ||
+    fail "on the third page the about label is not shown, or the help label still is"
+  step "pages by keyboard: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageUp, Ctrl+PageDown"
+fi
+
+stop_app
+step "Alt+F4 ends the process with exit code 0"
+
+if ((!short)); then
+  # Russian regional settings: the comma is the separator, the dot is not.
+  locale_env=(LC_ALL=ru_RU.UTF-8)
+  [[ -n $locale_dir ]] && locale_env+=("LOCPATH=$locale_dir")
+  probe_env=("${locale_env[@]}")
+  [[ $(probe locale) == $'ru-RU\t,' ]] || fail "Wine does not take ru-RU with a comma from ${locale_env[*]}"
+  start_app "$exe" "${locale_env[@]}"
+  find_controls
+  IFS=$'\t' read -r _ _ _ _ _ owner _ < <(top_windows | awk -F'\t' -v h="$main" '$1 == h')
+  enter_three "205,0" 55 "16,0"
+  xdotool key --clearmodifiers space
+  xs_wait 5 "635 in Edit4" text_is "${ctl[Edit4]}" 635 || fail "205,0, 55, 16,0 gave \"$(text_of "${ctl[Edit4]}")\""
+  to_tab_strip
+  enter_three 205.5 55 16
+  xdotool key --clearmodifiers space
+  expect_box "'205.5' is not a valid floating point value." 635
+  stop_app
+  probe_env=()
+  step "under ru_RU.UTF-8: 205,0, 55, 16,0 give 635, and 205.5 is refused"
+
+  # Renamed: the title follows the file name, the caption does not.
+  mkdir -p "$scratch/renamed"
+  cp "$exe" "$scratch/renamed/PROGRAM.EXE"
+  start_app "$scratch/renamed/PROGRAM.EXE"
+  IFS=$'\t' read -r _ _ _ _ _ owner _ < <(top_windows | awk -F'\t' -v h="$main" '$1 == h')
+  renamed_title=$(win_field "$owner" 14)
+  [[ $renamed_title == Program ]] || fail "PROGRAM.EXE has the title \"$renamed_title\", not \"Program\""
+  find_controls
+  title=Program
+  to_tab_strip
+  enter_three x 55 16
+  xdotool key --clearmodifiers space
+  expect_box "'x' is not a valid floating point value." 0
+  stop_app
+  step "PROGRAM.EXE: title and box caption \"Program\", main caption unchanged"
+
+  # The show command given at start: "start /max" maximises the window within its size
+  # limits; "start /min" starts the whole application minimised: its title window iconic,
+  # the main window not seen.
+  win_exe=$(wine winepath -w "$exe" 2>/dev/null)
+  started() {
+    local line
+    line=$(probe list | awk -F'\t' -v c="$caption" '$14 == c' | head -n 1)
+    [[ -n $line ]] || return 1
+    IFS=$'\t' read -r main win_pid _ _ _ owner _ <<<"$line"
+  }
+  seen() {
+    local id
+    for id in $(xdotool search --name "^$caption\$" 2>/dev/null); do
+      LC_ALL=C xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+    done
+    return 1
+  }
+  zoomed() { [[ $(win_field "$main" 16) == 1 ]]; }
+  client() { echo "$(win_field "$main" 12)x$(win_field "$main" 13)"; }
+  # As with SetWindowPos above, the size it settles at counts.
+  zoomed_kept() { [[ $(outer) == "${ow}x${oh}" && $(client) == "${client_w}x${client_h}" ]]; }
+  owner_iconic() { [[ $(win_field "$owner" 15) == 1 ]]; }
+  not_seen() { ! seen; }
+  for how in max min; do
+    wine start /wait /"$how" "$win_exe" >"$scratch/start.log" 2>&1 &
+    start_pid=$!
+    xs_wait 30 "the window after start /$how" started || fail "start /$how showed no window captioned \"$caption\""
+    problem=""
+    if [[ $how == max ]]; then
+      if ! xs_wait 5 "the window maximised" zoomed; then
+        problem="start /max did not maximise the window"
+      elif ! xs_wait 3 "the maximised window at ${ow}x${oh}" zoomed_kept; then
+        problem="maximised, the window is $(outer) with a client area of $(client)"
+      fi
+    else
+      if ! xs_wait 5 "the title window iconic" owner_iconic; then
+        problem="start /min did not minimise the application's title window"
+      elif ! xs_wait 5 "the main window out of sight" not_seen; then
+        problem="start /min left the main window on the screen"
+      fi
+    fi
+    # Closed whatever was found: the next test shares the desktop.
+    probe close "$main" || fail "WM_CLOSE could not be posted to the window"
+    rc=0
+    wait "$start_pid" || rc=$?
+    [[ -z $problem ]] || fail "$problem"
+    ((rc == 0)) || fail "started with /$how, the program exited with code $rc"
+  done
+  main="" win_pid=""
+  step "start /max: maximised at ${ow}x${oh}; start /min: the application minimised, its window not seen"
+fi
+echo "e2e: all checks passed"

@@ -1,0 +1,46 @@
+# shellcheck shell=bash
+# A Wine session for the Windows tests: a private prefix with a persistent wineserver,
+# booted once, on the X display of tests/e2e/x-session.sh. Sourced by scripts/test-windows.sh
+# and by the Windows end-to-end tests when they run without one.
+#
+#   ws_start DIR    makes DIR/prefix, starts its wineserver and boots it; needs DISPLAY
+#   ws_stop         stops that wineserver (and so every Wine process of the prefix)
+#   ws_wine ARG...  runs wine in the session
+#
+# A persistent server matters: without it every test process starts and stops a server of
+# its own (0.7-2.7 s each) and ctest can be left waiting on Wine's own processes. The prefix
+# is booted with "wineboot -u"; "-i" would start a second services.exe and make the first
+# window wait 10 s. The session is announced to child processes by TYREHEIGHT_WINE_SESSION.
+
+ws_log() { printf '%s\n' "$*" >&2; }
+
+ws_wine() { wine "$@"; }
+
+ws_start() {
+  local dir=${1:?usage: ws_start DIR}
+  local tool
+  for tool in wine wineserver; do
+    command -v "$tool" >/dev/null || { ws_log "wine-session: $tool is not installed"; return 1; }
+  done
+  [[ -n ${DISPLAY:-} ]] || { ws_log "wine-session: no DISPLAY (start the X session first)"; return 1; }
+  export WINEPREFIX="$dir/prefix" WINEARCH=win64 WINEDEBUG=-all
+  # No menu entries or file associations in the desktop session for what the tests install.
+  export WINEDLLOVERRIDES="winemenubuilder.exe=d"
+  mkdir -p "$WINEPREFIX"
+  wineserver -p || { ws_log "wine-session: wineserver did not start"; return 1; }
+  # No Mono or Gecko: nothing here needs .NET or HTML, and their installers would ask.
+  if ! WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" wine wineboot -u >"$dir/wineboot.log" 2>&1; then
+    ws_log "wine-session: wineboot failed"
+    cat "$dir/wineboot.log" >&2
+    return 1
+  fi
+  export TYREHEIGHT_WINE_SESSION="$dir"
+}
+
+ws_stop() {
+  [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]] || return 0
+  # Only this prefix's server: other sessions have their own.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  unset TYREHEIGHT_WINE_SESSION
+}
