@@ -351,6 +351,15 @@ LRESULT TForm1::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case WM_WINDOWPOSCHANGED: {
+        // A size that got past the refusal above (under Wine 10, a start
+        // maximised) is given back too.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (!(pos->flags & SWP_NOSIZE) && !IsIconic(window_) && !resizing_ &&
+            (pos->cx != outer_.cx || pos->cy != outer_.cy))
+            PostMessageW(window_, kRestoreFrameMessage, 0, 0);
+        break;
+    }
     case kRestoreFrameMessage: {
         // The window manager only hears of a size that differs from the last
         // one: one pixel less, then the right size.
