@@ -3,6 +3,7 @@
 #include "Unit3.h"
 #include "calculation/float_mode.h"
 #include "calculation/number_text.h"
+#include "rules/dispatch.h"
 #include "rules/separator.h"
 #include "rules/title.h"
 
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QTranslator>
 
-#include <stdexcept>
 
 #include <xcb/xcb.h>
 
@@ -150,13 +150,7 @@ QFont FormFont() {
 }
 
 void Dispatch(const std::function<void()>& handler) noexcept {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowError(error);
-    } catch (...) {
-        ShowError(std::runtime_error("Unknown exception"));
-    }
+    rules::Dispatch(handler, ShowError);
 }
 
 int Run(int argc, char** argv) {

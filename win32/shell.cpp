@@ -6,6 +6,7 @@
 #include "calculation/float_mode.h"
 #include "calculation/number_text.h"
 #include "rules/error_text.h"
+#include "rules/dispatch.h"
 #include "rules/separator.h"
 #include "rules/title.h"
 
@@ -13,7 +14,6 @@
 #include <objbase.h>
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 text is UTF-16");
@@ -252,13 +252,7 @@ void ShowError(const std::exception& error) {
 }
 
 void Dispatch(const std::function<void()>& handler) noexcept {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowError(error);
-    } catch (...) {
-        ShowError(std::runtime_error("Unknown exception"));
-    }
+    rules::Dispatch(handler, ShowError);
 }
 
 int Run(int showCommand) {
