@@ -8,6 +8,7 @@
 #include "calculation/digits.h"
 #include "calculation/extended_rounding.h"
 #include "calculation/number_text.h"
+#include "calculation/separator.h"
 #include "calculation/whole_text.h"
 
 namespace calculation {
@@ -107,7 +108,7 @@ std::string FormatRounded(bool negative, std::uint64_t digits, int k) {
 
     // Written into a fixed buffer: at most sign, 15 digits, 4 zeros, a
     // separator of up to 4 bytes and "E-4951".
-    const std::string& separator = DecimalSeparator();
+    const std::string_view separator = detail::separatorBytes.View();
     char out[48];
     char* o = out;
     auto put = [&o](const char* from, int n) {
