@@ -101,8 +101,10 @@ TEST(RealToText, GeneralFormatWithBothSeparators) {
 // both sides of every digit count and of the E form, with either separator.
 TEST(RealToText, WholeNumbersAsTheCalculationWritesThem) {
     std::vector<std::int64_t> values = {0, INT64_MIN, INT64_MAX, INT64_MIN + 1};
-    for (std::int64_t p = 1; p <= 1000000000000000000; p *= 10) {
-        for (std::int64_t v : {p - 1, p, p + 1, 5 * p, 5 * p - 1, 9 * p + (p - 1) / 2})
+    for (int k = 0; k <= 18; ++k) {
+        std::int64_t p = 1;
+        for (int i = 0; i < k; ++i) p *= 10;
+        for (std::int64_t v : {p - 1, p, p + 1, 5 * p - 1, 5 * p, p / 2 + p / 3})
             values.insert(values.end(), {v, -v});
     }
     for (const char* separator : {".", ","}) {
