@@ -4,8 +4,11 @@
 #include <string>
 
 #include "calculation/number_text.h"
+#include "calculation/separator.h"
 
 namespace calculation {
+
+constinit detail::SeparatorBytes detail::separatorBytes = {{'.', 0, 0, 0}, 1};
 
 namespace {
 
@@ -51,7 +54,11 @@ void SetDecimalSeparator(const std::string& separator) {
         if (length > 1 && (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
             length = 0;
     }
-    SeparatorStorage() = length == 0 ? std::string(".") : separator.substr(0, length);
+    std::string& kept = SeparatorStorage();
+    kept = length == 0 ? std::string(".") : separator.substr(0, length);
+    detail::SeparatorBytes bytes = {{0, 0, 0, 0}, static_cast<std::uint8_t>(kept.size())};
+    kept.copy(bytes.bytes, kept.size());
+    detail::separatorBytes = bytes;
 }
 
 const std::string& DecimalSeparator() { return SeparatorStorage(); }

@@ -2,17 +2,25 @@
 // Decimal digits: the test, eight at a time, and the powers of ten that fit
 // 64 bits. Shared by the scanner and the short path.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace calculation::detail {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The eight bytes at p as a little-endian word, whatever the host's byte
-// order (compilers turn this into one load, plus a swap on big-endian).
+// order: one load, plus a byte swap on big-endian hosts (GCC 12 does not
+// merge a loop of byte loads into one load).
 inline std::uint64_t LoadLittleEndian64(const char* p) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i) swapped = (swapped << 8) | ((v >> (8 * i)) & 0xFF);
+        v = swapped;
+    }
     return v;
 }
 

@@ -138,7 +138,7 @@ Unpacked Unpack(const Extended& x) {
 
 }  // namespace
 
-Extended operator*(Extended a, Extended b) {
+Extended detail::MultiplyGeneral(Extended a, Extended b) {
     Extended special;
     if (SpecialOperand(a, b, special)) return special;
     const bool negative = a.IsNegative() != b.IsNegative();
@@ -151,7 +151,7 @@ Extended operator*(Extended a, Extended b) {
     return detail::RoundToExtended(detail::MultiplyWide(x.m, y.m), false, x.e + y.e, negative);
 }
 
-Extended operator/(Extended a, Extended b) {
+Extended detail::DivideGeneral(Extended a, Extended b) {
     Extended special;
     if (SpecialOperand(a, b, special)) return special;
     const bool negative = a.IsNegative() != b.IsNegative();
@@ -248,8 +248,8 @@ Extended Add(Extended a, Extended b, bool negateB) {
 
 }  // namespace
 
-Extended operator+(Extended a, Extended b) { return Add(a, b, false); }
-Extended operator-(Extended a, Extended b) { return Add(a, b, true); }
+Extended detail::AddGeneral(Extended a, Extended b) { return Add(a, b, false); }
+Extended detail::SubtractGeneral(Extended a, Extended b) { return Add(a, b, true); }
 
 #if defined(TYREHEIGHT_X87_LONG_DOUBLE)
 // x86 is little-endian: the significand, then the sign and exponent word.

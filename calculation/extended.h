@@ -82,12 +82,6 @@ public:
         return FromBits(static_cast<std::uint16_t>(signAndExponent_ ^ 0x8000u), significand_);
     }
 
-    // By value: two registers each, where a reference would go through memory.
-    friend Extended operator*(Extended a, Extended b);
-    friend Extended operator/(Extended a, Extended b);
-    friend Extended operator+(Extended a, Extended b);
-    friend Extended operator-(Extended a, Extended b);
-
     // The same bit image: +0 and -0 differ, a NaN equals itself.
     friend constexpr bool operator==(const Extended&, const Extended&) = default;
 
@@ -103,4 +97,24 @@ private:
     std::uint64_t signAndExponent_ = 0;  // below 2^16
 };
 
+namespace detail {
+
+// The operations for every input (extended.cpp): specials, subnormal operands
+// and results, overflow. The operators below try a fast path first.
+Extended MultiplyGeneral(Extended a, Extended b);
+Extended DivideGeneral(Extended a, Extended b);
+Extended AddGeneral(Extended a, Extended b);
+Extended SubtractGeneral(Extended a, Extended b);
+
+}  // namespace detail
+
+// By value: two registers each, where a reference would go through memory.
+// Inline (extended_fast.h), so that a caller's values stay in registers.
+inline Extended operator*(Extended a, Extended b);
+inline Extended operator/(Extended a, Extended b);
+inline Extended operator+(Extended a, Extended b);
+inline Extended operator-(Extended a, Extended b);
+
 }  // namespace calculation
+
+#include "calculation/extended_fast.h"

@@ -2,12 +2,14 @@
 // up on the exact value, in the general format.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "calculation/big_uint.h"
 #include "calculation/digits.h"
 #include "calculation/extended_rounding.h"
 #include "calculation/number_text.h"
+#include "calculation/separator.h"
 #include "calculation/whole_text.h"
 
 namespace calculation {
@@ -107,7 +109,7 @@ std::string FormatRounded(bool negative, std::uint64_t digits, int k) {
 
     // Written into a fixed buffer: at most sign, 15 digits, 4 zeros, a
     // separator of up to 4 bytes and "E-4951".
-    const std::string& separator = DecimalSeparator();
+    const std::string_view separator = detail::separatorBytes.View();
     char out[48];
     char* o = out;
     auto put = [&o](const char* from, int n) {
@@ -152,13 +154,38 @@ std::string FormatRounded(bool negative, std::uint64_t digits, int k) {
     return std::string(out, static_cast<std::size_t>(o - out));
 }
 
+// "00" to "99".
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 }  // namespace
 
 std::string detail::WholeToText(std::int64_t h) {
-    if (h == 0) return "0";
     const bool negative = h < 0;
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(h) : static_cast<std::uint64_t>(h);
+    if (magnitude < kPow10U[15]) {
+        // Fewer than 16 digits: written whole, two at a time from the end.
+        char out[16];
+        char* o = out + sizeof out;
+        std::uint64_t u = magnitude;
+        while (u >= 100) {
+            const std::uint64_t pair = u % 100;
+            u /= 100;
+            o -= 2;
+            std::memcpy(o, kTwoDigits + 2 * pair, 2);
+        }
+        if (u >= 10) {
+            o -= 2;
+            std::memcpy(o, kTwoDigits + 2 * u, 2);
+        } else {
+            *--o = static_cast<char>('0' + u);
+        }
+        if (negative) *--o = '-';
+        return std::string(o, static_cast<std::size_t>(out + sizeof out - o));
+    }
     std::uint64_t digits;
     int k;
     WholeTo15(magnitude, digits, k);

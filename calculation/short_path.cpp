@@ -34,27 +34,36 @@ struct ShortMantissa {
 };
 
 // Appends the digits from p on to value until count reaches 19 or a
-// non-digit comes; returns where it stopped.
+// non-digit comes; returns where it stopped. Eight at a time only when eight
+// may fit: box texts are mostly shorter.
 __attribute__((always_inline)) inline const char* CollectDigits(const char* p, const char* end,
                                                                 std::uint64_t& value, int& count) {
-    const char* const stop = p + std::min<std::ptrdiff_t>(end - p, 19 - count);
+    const std::ptrdiff_t room = 19 - count;
+    const char* const stop = end - p < room ? end : p + room;
     const char* const start = p;
     std::uint64_t eight;
     while (stop - p >= 8 && EightDigits(p, eight)) {
         value = value * 100000000ull + eight;
         p += 8;
     }
-    for (; p != stop && IsDigit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    for (; p != stop; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9) break;
+        value = value * 10 + digit;
+    }
     count += static_cast<int>(p - start);
     return p;
 }
 
 // A run of digits into m; nullptr when the mantissa would pass 38 digits.
+// Before head is full a run can only stop at a non-digit or the end.
 __attribute__((always_inline)) inline const char* TakeShortDigits(const char* p, const char* end,
                                                                   ShortMantissa& m) {
     p = CollectDigits(p, end, m.head, m.headCount);
-    if (m.headCount == 19) p = CollectDigits(p, end, m.tail, m.tailCount);
-    if (p != end && IsDigit(*p)) return nullptr;
+    if (m.headCount == 19) {
+        p = CollectDigits(p, end, m.tail, m.tailCount);
+        if (p != end && IsDigit(*p)) return nullptr;
+    }
     return p;
 }
 
@@ -117,8 +126,11 @@ Extended TryShortText(std::string_view text, std::string_view separator) {
         }
         // Three digits are always all read (the value before the third is
         // below 500); a fourth is left to the general scan.
-        for (int k = 0; k < 3 && p != end && IsDigit(*p); ++k, ++p)
-            exponent = exponent * 10 + (*p - '0');
+        for (int k = 0; k < 3 && p != end; ++k, ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (digit > 9) break;
+            exponent = exponent * 10 + digit;
+        }
         if (p != end && IsDigit(*p)) return kNotShort;
         if (negativeExponent) exponent = -exponent;
     }
@@ -128,6 +140,15 @@ Extended TryShortText(std::string_view text, std::string_view separator) {
     const std::int64_t e = exponent - fractionDigits;
     if (m.tailCount == 0) {
         if (m.head == 0) return negative ? -Extended() : Extended();
+        // Whole numbers, and decimals with an exponent that makes them whole,
+        // as the boxes mostly hold: the exact product, no rounding needed.
+        if (e >= 0 && e < 20) {
+            const U128 product = MultiplyWide(m.head, kPow10U[e]);
+            if (product.high == 0) {
+                const Extended x = Extended::FromUint64(product.low);
+                return negative ? -x : x;
+            }
+        }
         const Extended x = TryShortPath(m.head, e);
         return negative ? -x : x;  // kNotShort either way
     }

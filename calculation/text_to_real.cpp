@@ -8,6 +8,7 @@
 #include "calculation/exact_decimal.h"
 #include "calculation/number_text.h"
 #include "calculation/scanner.h"
+#include "calculation/separator.h"
 #include "calculation/short_path.h"
 
 namespace calculation {
@@ -20,15 +21,11 @@ namespace {
 
 Extended Signed(bool negative, const Extended& x) { return negative ? -x : x; }
 
-}  // namespace
-
-Extended TextToReal(const std::string& text) {
-    const Extended quick = detail::TryShortText(text, DecimalSeparator());
-    if (detail::IsShort(quick)) return quick;
-
-    // The general path: any length, any exponent.
+// The general path: any length, any exponent. Out of line, so the short
+// path's caller does not set up this one's frame.
+[[gnu::noinline]] Extended GeneralTextToReal(const std::string& text) {
     detail::ScannedNumber n;
-    if (!detail::Scan(text, DecimalSeparator(), n)) ThrowNotANumber(text);
+    if (!detail::Scan(text, detail::separatorBytes.View(), n)) ThrowNotANumber(text);
 
     if (n.lastNonzero == 0) return Signed(n.negative, Extended());
 
@@ -67,6 +64,14 @@ Extended TextToReal(const std::string& text) {
     if (!detail::DecimalToExtended({n.integerDigits, n.fractionDigits}, count, e, n.negative, x))
         ThrowNotANumber(text);
     return x;
+}
+
+}  // namespace
+
+Extended TextToReal(const std::string& text) {
+    const Extended quick = detail::TryShortText(text, detail::separatorBytes.View());
+    if (detail::IsShort(quick)) return quick;
+    return GeneralTextToReal(text);
 }
 
 }  // namespace calculation

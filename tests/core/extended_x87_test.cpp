@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "calculation/extended.h"
 #include "extended_cases.h"
@@ -41,6 +42,17 @@ Extended Software(char op, const Extended& a, const Extended& b) {
         case '/': return a / b;
         case '+': return a + b;
         default: return a - b;
+    }
+}
+
+// The general operations alone, without the operators' fast paths, so both
+// halves are checked on every kind of operand.
+Extended General(char op, const Extended& a, const Extended& b) {
+    switch (op) {
+        case '*': return calculation::detail::MultiplyGeneral(a, b);
+        case '/': return calculation::detail::DivideGeneral(a, b);
+        case '+': return calculation::detail::AddGeneral(a, b);
+        default: return calculation::detail::SubtractGeneral(a, b);
     }
 }
 
@@ -118,11 +130,13 @@ void CompareRandomPairs(std::uint64_t seed, bool anyPattern, int pairs) {
         const Extended b = source.Partner(a);
         for (char op : {'*', '/', '+', '-'}) {
             const Extended want = X87(op, a, b);
-            const Extended got = Software(op, a, b);
-            if (got != want) {
-                ++failures;
-                ADD_FAILURE() << ExtendedHex(a) << " " << op << " " << ExtendedHex(b) << ": software "
-                              << ExtendedHex(got) << ", x87 " << ExtendedHex(want);
+            for (const auto& [path, got] : {std::pair{"operator", Software(op, a, b)},
+                                            std::pair{"general", General(op, a, b)}}) {
+                if (got != want) {
+                    ++failures;
+                    ADD_FAILURE() << ExtendedHex(a) << " " << op << " " << ExtendedHex(b) << ": " << path
+                                  << " " << ExtendedHex(got) << ", x87 " << ExtendedHex(want);
+                }
             }
         }
     }

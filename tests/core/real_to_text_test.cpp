@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calculation/number_text.h"
+#include "calculation/whole_text.h"
 #include "extended_hex.h"
 
 namespace {
@@ -92,6 +94,24 @@ TEST(RealToText, GeneralFormatWithBothSeparators) {
     SetDecimalSeparator("\xD9\xAB");
     EXPECT_EQ(RealToText(oneAndAHalf), "1\xD9\xAB" "5E15");
     EXPECT_EQ(RealToText(minusOne), "-1E15");
+    SetDecimalSeparator(".");
+}
+
+// The calculation's shortcut for whole numbers gives RealToText's text, on
+// both sides of every digit count and of the E form, with either separator.
+TEST(RealToText, WholeNumbersAsTheCalculationWritesThem) {
+    std::vector<std::int64_t> values = {0, INT64_MIN, INT64_MAX, INT64_MIN + 1};
+    for (int k = 0; k <= 18; ++k) {
+        std::int64_t p = 1;
+        for (int i = 0; i < k; ++i) p *= 10;
+        for (std::int64_t v : {p - 1, p, p + 1, 5 * p - 1, 5 * p, p / 2 + p / 3})
+            values.insert(values.end(), {v, -v});
+    }
+    for (const char* separator : {".", ","}) {
+        SetDecimalSeparator(separator);
+        for (std::int64_t h : values)
+            EXPECT_EQ(calculation::detail::WholeToText(h), RealToText(Extended::FromInt64(h))) << h;
+    }
     SetDecimalSeparator(".");
 }
 
