@@ -404,6 +404,14 @@ LRESULT TForm1::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_SYSCOMMAND:
+        // Maximised, the window would keep its size and place: it stays as
+        // it is. Under Wine this comes from a window manager that has already
+        // stretched the frame; the size given back tells it the window is
+        // not maximised.
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
+            PostMessageW(window_, kRestoreFrameMessage, 0, 0);
+            return 0;
+        }
         // The application minimises as a whole, from its hidden window.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && shell::ApplicationWindow()) {
             ShowWindow(shell::ApplicationWindow(), SW_MINIMIZE);
