@@ -352,8 +352,9 @@ LRESULT TForm1::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case WM_WINDOWPOSCHANGED: {
-        // A size that got past the refusal above (under Wine 10, a start
-        // maximised) is given back too.
+        // A size that got past the refusal above (Wine 10 hands on the size
+        // of a window the window manager maximised with SWP_NOSENDCHANGING)
+        // is given back too.
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
         if (!(pos->flags & SWP_NOSIZE) && !IsIconic(window_) && !resizing_ &&
             (pos->cx != outer_.cx || pos->cy != outer_.cy))
