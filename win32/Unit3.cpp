@@ -352,8 +352,9 @@ LRESULT TForm1::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case WM_WINDOWPOSCHANGED: {
-        // A size that got past the refusal above (under Wine 10, a start
-        // maximised) is given back too.
+        // A size that got past the refusal above (Wine 10 hands on the size
+        // of a window the window manager maximised with SWP_NOSENDCHANGING)
+        // is given back too.
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
         if (!(pos->flags & SWP_NOSIZE) && !IsIconic(window_) && !resizing_ &&
             (pos->cx != outer_.cx || pos->cy != outer_.cy))
@@ -404,6 +405,14 @@ LRESULT TForm1::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_SYSCOMMAND:
+        // Maximised, the window would keep its size and place: it stays as
+        // it is. Under Wine this comes from a window manager that has already
+        // stretched the frame; the size given back tells it the window is
+        // not maximised.
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
+            PostMessageW(window_, kRestoreFrameMessage, 0, 0);
+            return 0;
+        }
         // The application minimises as a whole, from its hidden window.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && shell::ApplicationWindow()) {
             ShowWindow(shell::ApplicationWindow(), SW_MINIMIZE);

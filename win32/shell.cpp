@@ -191,7 +191,10 @@ bool StartsMinimised(int showCommand) {
 int MainWindowShowCommand(int showCommand) {
     switch (showCommand) {
     case SW_SHOWMAXIMIZED:
-        return SW_SHOWMAXIMIZED;
+        // Maximised, the window keeps its size and place (WM_GETMINMAXINFO),
+        // which is how it is shown normally. Under Wine the window manager
+        // would be asked to maximise it and would stretch it to the screen.
+        return SW_SHOWNORMAL;
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNA:
         return SW_SHOWNOACTIVATE;

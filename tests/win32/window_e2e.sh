@@ -27,7 +27,7 @@ readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"
 readonly client_w=441 client_h=177
 readonly tolerance=1 # pixels off centre still counted as centred, beyond the frames' difference
 
-for tool in xdotool xwininfo xprop wine; do
+for tool in xdotool xwininfo xprop wmctrl wine; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
 done
 
@@ -496,8 +496,10 @@ if ((!short)); then
   step "PROGRAM.EXE: title and box caption \"Program\", main caption unchanged"
 
   # The show command given at start: "start /max" maximises the window within its size
-  # limits; "start /min" starts the whole application minimised: its title window iconic,
-  # the main window not seen.
+  # limits, which leave it at its size and place, as shown normally: the window manager must
+  # not stretch it either (asked to maximise, openbox does, whatever the window's limits).
+  # "start /min" starts the whole application minimised: its title window iconic, the main
+  # window not seen.
   win_exe=$(wine winepath -w "$exe" 2>/dev/null)
   started() {
     local line
@@ -505,29 +507,51 @@ if ((!short)); then
     [[ -n $line ]] || return 1
     IFS=$'\t' read -r main win_pid _ _ _ owner _ <<<"$line"
   }
-  seen() {
+  client() { echo "$(win_field "$main" 12)x$(win_field "$main" 13)"; }
+  # What user32 and the window manager say of the window: "zoomed WxH client WxH at X,Y;
+  # X client WxH state".
+  xviewable() {
     local id
     for id in $(xdotool search --name "^$caption\$" 2>/dev/null); do
-      LC_ALL=C xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+      LC_ALL=C xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
     done
     return 1
   }
-  zoomed() { [[ $(win_field "$main" 16) == 1 ]]; }
-  client() { echo "$(win_field "$main" 12)x$(win_field "$main" 13)"; }
-  # As with SetWindowPos above, the size it settles at counts.
-  zoomed_kept() { [[ $(outer) == "${ow}x${oh}" && $(client) == "${client_w}x${client_h}" ]]; }
+  state() {
+    local id xw xh
+    id=$(xviewable) || { echo "not seen"; return; }
+    read -r _ _ xw xh _ < <(geometry "$id") || true
+    echo "zoomed $(win_field "$main" 16) $(outer) client $(client) at $(win_field "$main" 8),$(win_field "$main" 9);" \
+      "X client ${xw}x${xh}$(prop "$id" _NET_WM_STATE | sed -n 's/.*_NET_WM_STATE_MAXIMIZED.*/, maximised/p')"
+  }
+  readonly own_state="zoomed 0 ${ow}x${oh} client ${client_w}x${client_h} at $ex,$ey; X client ${client_w}x${client_h}"
+  as_shown_normally() { [[ $(state) == "$own_state" ]]; }
+  # As with SetWindowPos above, the state it settles at counts, and it must then hold.
+  settles() {
+    xs_wait 5 "$1" as_shown_normally || return 1
+    local until
+    until=$(awk -v now="$EPOCHREALTIME" 'BEGIN { printf "%.6f", now + 1 }')
+    while awk -v now="$EPOCHREALTIME" -v u="$until" 'BEGIN { exit !(now < u) }'; do
+      as_shown_normally || return 1
+      sleep 0.05
+    done
+  }
   owner_iconic() { [[ $(win_field "$owner" 15) == 1 ]]; }
-  not_seen() { ! seen; }
+  not_seen() { ! xviewable >/dev/null; }
   for how in max min; do
     wine start /wait /"$how" "$win_exe" >"$scratch/start.log" 2>&1 &
     start_pid=$!
     xs_wait 30 "the window after start /$how" started || fail "start /$how showed no window captioned \"$caption\""
     problem=""
     if [[ $how == max ]]; then
-      if ! xs_wait 5 "the window maximised" zoomed; then
-        problem="start /max did not maximise the window"
-      elif ! xs_wait 3 "the maximised window at ${ow}x${oh}" zoomed_kept; then
-        problem="maximised, the window is $(outer) with a client area of $(client)"
+      if ! settles "the window at its size and place after start /max"; then
+        problem="started maximised, the window is \"$(state)\", not \"$own_state\""
+      else
+        # The window manager's own maximise (its button, a double click on the title).
+        wmctrl -i -r "$(xviewable)" -b add,maximized_vert,maximized_horz
+        sleep 0.3
+        settles "the window at its size and place after the window manager's maximise" ||
+          problem="maximised by the window manager, the window is \"$(state)\", not \"$own_state\""
       fi
     else
       if ! xs_wait 5 "the title window iconic" owner_iconic; then
@@ -544,6 +568,6 @@ if ((!short)); then
     ((rc == 0)) || fail "started with /$how, the program exited with code $rc"
   done
   main="" win_pid=""
-  step "start /max: maximised at ${ow}x${oh}; start /min: the application minimised, its window not seen"
+  step "start /max and the window manager's maximise: ${ow}x${oh} at ($ex, $ey), the X window ${client_w}x${client_h} and not maximised; start /min: the application minimised, its window not seen"
 fi
 echo "e2e: all checks passed"
