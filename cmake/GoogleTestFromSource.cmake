@@ -8,6 +8,10 @@ if(NOT EXISTS "${TYREHEIGHT_GOOGLETEST_SOURCE}/CMakeLists.txt")
 endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory("${TYREHEIGHT_GOOGLETEST_SOURCE}" "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+# Its own sources are not ours to warn about (GCC 12 reports a -Wrestrict false
+# positive inside them).
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
 if(NOT TARGET GTest::gtest_main)  # GoogleTest 1.11 and later name them so itself
   add_library(GTest::gtest ALIAS gtest)
   add_library(GTest::gtest_main ALIAS gtest_main)

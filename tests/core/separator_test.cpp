@@ -23,7 +23,7 @@ TEST(DecimalSeparator, KeepsTheFirstWellFormedCharacter) {
         {",.", ","},
         {"ab", "a"},
         {"\xD9\xAB", "\xD9\xAB"},                   // U+066B ARABIC DECIMAL SEPARATOR
-        {"\xD9\xAB" "xyz", "\xD9\xAB"},
+        {"\xD9\xABxyz", "\xD9\xAB"},
         {"\xE2\x80\xA4", "\xE2\x80\xA4"},           // three bytes
         {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80"},  // four bytes
         {"\xD9", "."},                              // cut short
