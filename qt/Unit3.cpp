@@ -19,10 +19,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // Set before the native window exists, so nothing is re-created.
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
-    ui.Label5->setText(QStringLiteral("ВЕРСИЯ ") + QString::fromUtf8(build_info::kVersion));
-    ui.Label6->setText(QString::fromUtf8(build_info::kAuthor));
-    ui.Label7->setText(QString::fromUtf8(build_info::kPlace));
-    ui.Label8->setText(QStringLiteral("E-MAIL     ") + QString::fromUtf8(build_info::kEmail));
+    ui.Label5->setText(QString::fromUtf8(build_info::kVersionLine));
+    ui.Label6->setText(QString::fromUtf8(build_info::kAuthorLine));
+    ui.Label7->setText(QString::fromUtf8(build_info::kPlaceLine));
+    ui.Label8->setText(QString::fromUtf8(build_info::kEmailLine));
 
     for (QLineEdit* edit : {ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4})
         edit->installEventFilter(this);

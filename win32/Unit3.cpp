@@ -213,10 +213,10 @@ void TForm1::CreateControls() {
     button_ = Control("Button1");
     edits_ = {Control("Edit1"), Control("Edit2"), Control("Edit3"), Control("Edit4")};
 
-    SetWindowTextW(Control("Label5"), (L"ВЕРСИЯ " + Wide(build_info::kVersion)).c_str());
-    SetWindowTextW(Control("Label6"), Wide(build_info::kAuthor).c_str());
-    SetWindowTextW(Control("Label7"), Wide(build_info::kPlace).c_str());
-    SetWindowTextW(Control("Label8"), (L"E-MAIL     " + Wide(build_info::kEmail)).c_str());
+    SetWindowTextW(Control("Label5"), Wide(build_info::kVersionLine).c_str());
+    SetWindowTextW(Control("Label6"), Wide(build_info::kAuthorLine).c_str());
+    SetWindowTextW(Control("Label7"), Wide(build_info::kPlaceLine).c_str());
+    SetWindowTextW(Control("Label8"), Wide(build_info::kEmailLine).c_str());
 
     ShowPage(form::kFirstPage);
     // The tab strip takes the focus when the window first becomes active.
