@@ -86,4 +86,5 @@ def main():
     write_ico(sys.argv[2], *read_png(sys.argv[1]))
 
 
-main()
+if __name__ == "__main__":
+    main()

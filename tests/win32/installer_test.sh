@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # The Windows installer from end to end, under Wine:
-#   installer_test.sh CPACK_CONFIG WINPROBE
-# Makes the installer and the ZIP with CPack, installs silently, runs the installed program
-# through the short end-to-end checks, uninstalls silently and looks for anything left.
+#   installer_test.sh CPACK_CONFIG WINPROBE [LOCALE_DIR]
+# Makes the installer and the ZIP with CPack and checks the icon of the installer. Then
+# installs twice, each time followed by a silent uninstall and a look for anything left:
+#   - in a Russian session, through its pages as a user would (Enter on each), checking the
+#     names and the branding text on the pages and that the last page starts the program;
+#   - silently in English (/LANG=1033 over the Russian session), with the installed program
+#     through the short end-to-end checks.
+# Both check the Start-menu entry and the uninstall key in the installer's language, the
+# icon of the uninstaller, EstimatedSize and InstallLocation. LOCALE_DIR holds a compiled
+# ru_RU.UTF-8; without it the system's must exist.
 # Uses the Wine session of scripts/test-windows.sh when there is one, else starts its own.
 set -euo pipefail
 
-config=$(realpath "${1:?usage: installer_test.sh CPACK_CONFIG WINPROBE}")
-probe_exe=$(realpath "${2:?usage: installer_test.sh CPACK_CONFIG WINPROBE}")
+config=$(realpath "${1:?usage: installer_test.sh CPACK_CONFIG WINPROBE [LOCALE_DIR]}")
+probe_exe=$(realpath "${2:?usage: installer_test.sh CPACK_CONFIG WINPROBE [LOCALE_DIR]}")
+locale_dir=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../e2e/x-session.sh
 source "$here/../e2e/x-session.sh"
@@ -15,13 +23,19 @@ source "$here/../e2e/x-session.sh"
 source "$here/wine-session.sh"
 
 readonly name="tyreheight-2003.1.0-win64"
+readonly version="2003.1.0"
 readonly folder='C:\Program Files\Tyre Height'
 readonly key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tyreheight'
+readonly menu='C:\ProgramData\Microsoft\Windows\Start Menu\Programs'
+readonly english="Tyre Height"
+readonly russian="Расчет высоты покрышки"
 
 own_session=""
+installer_pid=""
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/win32-installer.XXXXXX")
 cleanup() {
   local rc=$?
+  if [[ -n $installer_pid ]]; then kill "$installer_pid" 2>/dev/null || true; fi
   if [[ -n $own_session ]]; then
     ws_stop
     xs_stop
@@ -41,7 +55,7 @@ fail() {
   exit 1
 }
 
-for tool in cpack makensis file wine; do
+for tool in cpack makensis file wine xdotool iconv od; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 cpack --config "$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
@@ -61,10 +75,27 @@ if [[ -z ${TYREHEIGHT_WINE_SESSION:-} ]]; then
   ws_start "$scratch" || fail "no Wine session"
 fi
 export WINEDEBUG=-all
+russian_env=(LC_ALL=ru_RU.UTF-8)
+[[ -n $locale_dir ]] && russian_env+=("LOCPATH=$locale_dir")
+probe() { wine "$probe_exe" "$@" 2>/dev/null; }
+
+# The images of an exe's icon, as winprobe reads them from its resources, against the .ico
+# the program is built with: one 32x32 16-colour image, byte for byte.
+icon_file=$(sed -n 's/^set(CPACK_NSIS_MUI_ICON "\(.*\)")$/\1/p' "$config")
+[[ -f $icon_file ]] || fail "no icon file named in $config: \"$icon_file\""
+wanted_icon=$'32\t32\t4\t'$(od -An -v -tx1 -j22 "$icon_file" | tr -d ' \n')
+has_wheel_icon() {
+  local images
+  images=$(probe icon "$1") || fail "winprobe cannot read the icon of $1"
+  [[ $images == "$wanted_icon" ]] ||
+    fail "$1 has the icon images \"$(cut -c1-60 <<<"$images")...\", not the wheel's"
+}
+has_wheel_icon "$(wine winepath -w "$installer" 2>/dev/null)"
+step "the installer's icon is the wheel of tyreheight.exe"
 
 # What of the program is in the prefix: files and folders under drive_c, the registry keys.
 leftovers() {
-  find "$WINEPREFIX/drive_c" -iname '*tyre*' -printf '%P\n' 2>/dev/null | sort
+  find "$WINEPREFIX/drive_c" \( -iname '*tyre*' -o -name "*$russian*" \) -printf '%P\n' 2>/dev/null | sort
   local k
   for k in "$key" 'HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\tyreheight' \
     'HKLM\Software\The tyreheight developers'; do
@@ -74,34 +105,110 @@ leftovers() {
 }
 [[ -z $(leftovers) ]] || fail "the prefix holds the program before the install: $(leftovers)"
 
-wine "$installer" /S || fail "the silent install failed with code $?"
-exe_dir=$(wine winepath -u "$folder" 2>/dev/null)
-[[ -f $exe_dir/tyreheight.exe && -f $exe_dir/Uninstall.exe ]] || fail "$folder holds $(ls "$exe_dir" 2>&1)"
-cmp -s "$exe_dir/tyreheight.exe" "$scratch/out/_CPack_Packages/win64/NSIS/$name/tyreheight.exe" ||
-  fail "the installed exe differs from the one CPack packed"
-shortcut=$(find "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" -name 'Tyre Height.lnk' -printf '%P\n')
-[[ $shortcut == "Tyre Height/Tyre Height.lnk" ]] || fail "no Start-menu entry Tyre Height\\Tyre Height.lnk: $shortcut"
-link='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Tyre Height\Tyre Height.lnk'
-target=$(wine "$probe_exe" link "$link" 2>/dev/null) || fail "winprobe cannot read $link"
-# winprobe doubles each backslash of a text.
-escaped=${folder//\\/\\\\}
-[[ $target == "$escaped\\\\tyreheight.exe"$'\t'"$escaped" ]] ||
-  fail "the Start-menu entry starts \"$(tr '\t' ' ' <<<"$target")\", not $folder\\tyreheight.exe in $folder"
-entry=$(wine reg query "$key" 2>/dev/null) || fail "no uninstall key $key"
-for value in "DisplayName    REG_SZ    Tyre Height" "DisplayVersion    REG_SZ    2003.1.0" \
-  "UninstallString    REG_SZ    \"$folder\\Uninstall.exe\""; do
-  grep -qF -- "$value" <<<"$entry" || fail "the uninstall key lacks \"$value\": $entry"
-done
-wine reg query 'HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\tyreheight' >/dev/null 2>&1 &&
-  fail "the uninstall key went into the 32-bit registry view"
-step "installed silently into $folder, Start menu \"Tyre Height\" starting the installed exe, listed under ...\\Uninstall\\tyreheight"
+# The uninstall key's values as NAME=VALUE lines, in UTF-8 ("reg query" prints the console's
+# code page, where Cyrillic is lost): strings as they are, DWORDs in decimal.
+uninstall_values() {
+  local file
+  file=$(wine winepath -w "$scratch/key.reg" 2>/dev/null)
+  wine reg export "$key" "$file" /y >/dev/null 2>&1 || return 1
+  iconv -f UTF-16 -t UTF-8 "$scratch/key.reg" | tr -d '\r' | awk '
+    /^"[^"]*"=/ {
+      name = $0; sub(/^"/, "", name); sub(/"=.*/, "", name)
+      value = $0; sub(/^"[^"]*"=/, "", value)
+      if (value ~ /^dword:/) {
+        hex = tolower(substr(value, 7)); value = 0
+        for (i = 1; i <= length(hex); i++) value = value * 16 + index("0123456789abcdef", substr(hex, i, 1)) - 1
+      } else { sub(/^"/, "", value); sub(/"$/, "", value); gsub(/\\\\/, "\\", value); gsub(/\\"/, "\"", value) }
+      print name "=" value
+    }'
+}
 
-bash "$here/window_e2e.sh" --short "$exe_dir/tyreheight.exe" "$probe_exe" || fail "the installed program failed the short checks"
-step "the installed program passes the short end-to-end checks"
+# installed LANGUAGE_NAME: the files, the Start-menu entry and the uninstall key of an install
+# in the language whose program name is LANGUAGE_NAME.
+installed() {
+  local program=$1
+  exe_dir=$(wine winepath -u "$folder" 2>/dev/null)
+  [[ -f $exe_dir/tyreheight.exe && -f $exe_dir/Uninstall.exe ]] || fail "$folder holds $(ls "$exe_dir" 2>&1)"
+  cmp -s "$exe_dir/tyreheight.exe" "$scratch/out/_CPack_Packages/win64/NSIS/$name/tyreheight.exe" ||
+    fail "the installed exe differs from the one CPack packed"
+  has_wheel_icon "$folder\\Uninstall.exe"
+
+  local shortcut link target escaped
+  shortcut=$(find "$(wine winepath -u "$menu" 2>/dev/null)" -name '*.lnk' -printf '%P\n')
+  [[ $shortcut == "$program/$program.lnk" ]] || fail "the Start menu holds \"$shortcut\", not $program\\$program.lnk"
+  link="$menu\\$program\\$program.lnk"
+  target=$(probe link "$link") || fail "winprobe cannot read $link"
+  # winprobe doubles each backslash of a text.
+  escaped=${folder//\\/\\\\}
+  [[ $target == "$escaped\\\\tyreheight.exe"$'\t'"$escaped" ]] ||
+    fail "the Start-menu entry starts \"$(tr '\t' ' ' <<<"$target")\", not $folder\\tyreheight.exe in $folder"
+
+  local entry value bytes
+  entry=$(uninstall_values) || fail "no uninstall key $key"
+  # Apps & Features' size in KiB: the two files, each rounded down.
+  bytes=$(($(stat -c %s "$exe_dir/tyreheight.exe") / 1024 + $(stat -c %s "$exe_dir/Uninstall.exe") / 1024))
+  for value in "DisplayName=$program" "DisplayVersion=$version" "InstallLocation=$folder" \
+    "UninstallString=\"$folder\\Uninstall.exe\"" "DisplayIcon=$folder\\tyreheight.exe" \
+    "EstimatedSize=$bytes"; do
+    grep -qxF -- "$value" <<<"$entry" || fail "the uninstall key lacks $value: $(tr '\n' ' ' <<<"$entry")"
+  done
+  wine reg query 'HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\tyreheight' >/dev/null 2>&1 &&
+    fail "the uninstall key went into the 32-bit registry view"
+  step "installed into $folder ($bytes KiB), Start menu \"$program\" starting the installed exe, listed as \"$program\""
+}
 
 # The uninstaller returns at once and finishes from a copy of itself: wait for what it removes.
-wine "$exe_dir/Uninstall.exe" /S || fail "the silent uninstall failed with code $?"
-clean() { [[ -z $(leftovers) ]]; }
-xs_wait 30 "the uninstaller to remove everything" clean || fail "left after the uninstall: $(leftovers)"
-step "uninstalled silently: nothing left in Program Files, the Start menu or the registry"
+uninstall() {
+  wine "$exe_dir/Uninstall.exe" /S || fail "the silent uninstall failed with code $?"
+  clean() { [[ -z $(leftovers) ]]; }
+  xs_wait 30 "the uninstaller to remove everything" clean || fail "left after the uninstall: $(leftovers)"
+  step "uninstalled silently: nothing left in Program Files, the Start menu or the registry"
+}
+
+# 1. Through the pages in a Russian session: the installer's dialog of the last process started.
+dialog() { probe list | awk -F'\t' '$7 == "#32770" && $3 == 1 { print $1 }' | tail -n 1; }
+# The visible controls of the dialog: id, class, text.
+page() { probe children "$1" | awk -F'\t' '$5 == 1 { print $3 "\t" $4 "\t" $12 }'; }
+page_shows() { page "$dialog" | grep -qF -- "$1"; }
+env "${russian_env[@]}" wine "$installer" >/dev/null 2>&1 &
+installer_pid=$!
+has_dialog() { dialog=$(dialog) && [[ -n $dialog ]]; }
+xs_wait 30 "the installer's window" has_dialog || fail "the installer opened no window"
+caption=$(probe list | awk -F'\t' -v h="$dialog" '$1 == h { print $14 }')
+[[ $caption == "Установка $russian" ]] || fail "the installer's caption is \"$caption\""
+# Each page with what it must show, and whether it carries the branding text at its foot.
+# Enter presses the default button: "Далее", "Принимаю", "Установить", "Готово".
+while IFS='|' read -r what text branded; do
+  xs_wait 20 "the page \"$what\"" page_shows "$text" || fail "no page \"$what\": $(page "$dialog")"
+  if [[ $branded == yes ]]; then
+    branding=$(page "$dialog" | awk -F'\t' '$1 == 1028 { print $3 }')
+    [[ $branding == "$russian $version" ]] || fail "the branding text of \"$what\" is \"$branding\""
+  fi
+  page "$dialog" | grep -q Nullsoft && fail "the page \"$what\" names Nullsoft: $(page "$dialog")"
+  xdotool key --clearmodifiers Return
+done <<EOF
+welcome|Вас приветствует мастер установки $russian|no
+licence|MIT License|yes
+folder|${folder//\\/\\\\}|yes
+finish, with the program started|&Запустить $russian|no
+EOF
+wait "$installer_pid" || fail "the installer ended with code $?"
+installer_pid=""
+step "the installer's pages are in Russian, with \"$russian $version\" at their foot and no Nullsoft"
+started() { probe list | awk -F'\t' '$7 == "TForm1" && $3 == 1' | grep -q .; }
+xs_wait 20 "the program started by the last page" started || fail "the last page started no program"
+form=$(probe list | awk -F'\t' '$7 == "TForm1" { print $1 }' | head -n 1)
+probe close "$form"
+gone() { ! probe list | awk -F'\t' '$7 == "TForm1"' | grep -q .; }
+xs_wait 20 "the started program to close" gone || fail "the started program did not close"
+step "the last page's ticked \"Запустить $russian\" started the installed program"
+installed "$russian"
+uninstall
+
+# 2. Silently in English, whatever the session's language.
+env "${russian_env[@]}" wine "$installer" /S /LANG=1033 || fail "the silent install failed with code $?"
+installed "$english"
+bash "$here/window_e2e.sh" --short "$exe_dir/tyreheight.exe" "$probe_exe" || fail "the installed program failed the short checks"
+step "the installed program passes the short end-to-end checks"
+uninstall
 echo "installer: all checks passed"

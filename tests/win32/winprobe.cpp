@@ -19,6 +19,8 @@
 //   winprobe clip COUNT TEXT      puts COUNT copies of TEXT on the clipboard as Unicode text
 //   winprobe locale               the user's locale name and its decimal separator
 //   winprobe link FILE.lnk        a shortcut's target and its working folder
+//   winprobe icon FILE.exe        the images of the file's first icon group: one line each,
+//                                 width height bits bytes-in-hex (the RT_ICON resource)
 //   winprobe close HWND           posts WM_CLOSE to the window
 //
 // Exit code 0 on success, 2 on bad arguments, 1 when the window is not there.
@@ -210,9 +212,46 @@ int Link(const wchar_t* file) {
   return ok ? 0 : 1;
 }
 
+// The icon group resource as it is stored: a header of three WORDs, then one entry an image.
+#pragma pack(push, 2)
+struct GroupIconEntry {
+  BYTE width, height, colours, reserved;
+  WORD planes, bits;
+  DWORD bytes;
+  WORD id;
+};
+#pragma pack(pop)
+
+BOOL CALLBACK FirstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+  *reinterpret_cast<LPWSTR*>(found) = name;
+  return FALSE;
+}
+
+int Icon(const wchar_t* file) {
+  HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!module) return 1;
+  LPWSTR group = nullptr;
+  EnumResourceNamesW(module, MAKEINTRESOURCEW(14), FirstName, reinterpret_cast<LONG_PTR>(&group));  // RT_GROUP_ICON
+  HRSRC found = group ? FindResourceW(module, group, MAKEINTRESOURCEW(14)) : nullptr;
+  const auto* header = found ? static_cast<const WORD*>(LockResource(LoadResource(module, found))) : nullptr;
+  if (!header) return 1;
+  const auto* entries = reinterpret_cast<const GroupIconEntry*>(header + 3);
+  for (WORD i = 0; i < header[2]; ++i) {
+    HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(entries[i].id), MAKEINTRESOURCEW(3));  // RT_ICON
+    if (!image) return 1;
+    const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(module, image)));
+    const DWORD size = SizeofResource(module, image);
+    std::printf("%u\t%u\t%u\t", entries[i].width, entries[i].height, entries[i].bits);
+    for (DWORD j = 0; j < size; ++j) std::printf("%02x", bytes[j]);
+    std::fputc('\n', stdout);
+  }
+  return 0;
+}
+
 int Usage() {
   std::fputs("usage: winprobe list | children HWND | focus HWND | tabs HWND | textlen HWND | sel HWND |"
-             " tabnext HWND CTRL | metrics | resize HWND W H | clip COUNT TEXT | locale | link FILE | close HWND\n",
+             " tabnext HWND CTRL | metrics | resize HWND W H | clip COUNT TEXT | locale | link FILE | icon FILE |"
+             " close HWND\n",
              stderr);
   return 2;
 }
@@ -246,6 +285,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"link" && argc == 3) return Link(argv[2]);
+  if (command == L"icon" && argc == 3) return Icon(argv[2]);
   if (command == L"close" && argc == 3) return PostMessageW(ToHwnd(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
   if (command == L"clip" && argc == 4) return Clip(std::wcstoll(argv[2], nullptr, 10), argv[3]);
   if (argc < 3) return Usage();
