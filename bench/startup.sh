@@ -97,3 +97,4 @@ printf '%-14s %14.1f %18s %16d %20s\n' "tyreheight" "$program_ms" "$(range 1 "$r
 awk -v pm="$program_ms" -v em="$empty_ms" -v pk="$program_kib" -v ek="$empty_kib" 'BEGIN {
   printf "ratio          time %.2f  memory %.2f  (target: at most 1.25 each)\n", pm / em, pk / ek
 }'
+bash "$top/bench/startup-win32.sh"  # the Win32 program under Wine against minimal Win32 windows
