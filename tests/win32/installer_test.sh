@@ -2,11 +2,12 @@
 # The Windows installer from end to end, under Wine:
 #   installer_test.sh CPACK_CONFIG WINPROBE [LOCALE_DIR]
 # Makes the installer and the ZIP with CPack and checks the icon of the installer. Then
-# installs twice, each time followed by a silent uninstall and a look for anything left:
+# installs twice, each time followed by an uninstall and a look for anything left:
 #   - in a Russian session, through its pages as a user would (Enter on each), checking the
 #     names and the branding text on the pages and that the last page starts the program;
+#     then uninstalled through its pages from an English session, still in Russian;
 #   - silently in English (/LANG=1033 over the Russian session), with the installed program
-#     through the short end-to-end checks.
+#     through the short end-to-end checks, and uninstalled silently.
 # Both check the Start-menu entry and the uninstall key in the installer's language, the
 # icon of the uninstaller, EstimatedSize and InstallLocation. LOCALE_DIR holds a compiled
 # ru_RU.UTF-8; without it the system's must exist.
@@ -157,36 +158,43 @@ installed() {
   step "installed into $folder ($bytes KiB), Start menu \"$program\" starting the installed exe, listed as \"$program\""
 }
 
-# The uninstaller returns at once and finishes from a copy of itself: wait for what it removes.
-uninstall() {
-  wine "$exe_dir/Uninstall.exe" /S || fail "the silent uninstall failed with code $?"
-  clean() { [[ -z $(leftovers) ]]; }
-  xs_wait 30 "the uninstaller to remove everything" clean || fail "left after the uninstall: $(leftovers)"
-  step "uninstalled silently: nothing left in Program Files, the Start menu or the registry"
-}
-
-# 1. Through the pages in a Russian session: the installer's dialog of the last process started.
+# The pages of an installer or uninstaller dialog, driven as a user would.
 dialog() { probe list | awk -F'\t' '$7 == "#32770" && $3 == 1 { print $1 }' | tail -n 1; }
 # The visible controls of the dialog: id, class, text.
 page() { probe children "$1" | awk -F'\t' '$5 == 1 { print $3 "\t" $4 "\t" $12 }'; }
 page_shows() { page "$dialog" | grep -qF -- "$1"; }
+has_dialog() { dialog=$(dialog) && [[ -n $dialog ]]; }
+# through_pages CAPTION < PAGES: waits for the dialog captioned CAPTION, then for each line
+# "WHAT|TEXT|BRANDED" waits for the page showing TEXT, checks the branding text at its foot
+# when BRANDED is yes and that no page names Nullsoft, and presses Enter (the default button).
+through_pages() {
+  local wanted=$1 caption what text branded branding
+  xs_wait 30 "the window \"$wanted\"" has_dialog || fail "no window \"$wanted\" opened"
+  # The uninstaller's caption ends in a blank (Modern UI's own text).
+  caption=$(probe list | awk -F'\t' -v h="$dialog" '$1 == h { sub(/ $/, "", $14); print $14 }')
+  [[ $caption == "$wanted" ]] || fail "the window is captioned \"$caption\", not \"$wanted\""
+  while IFS='|' read -r what text branded; do
+    xs_wait 20 "the page \"$what\"" page_shows "$text" || fail "no page \"$what\": $(page "$dialog")"
+    if [[ $branded == yes ]]; then
+      branding=$(page "$dialog" | awk -F'\t' '$1 == 1028 { print $3 }')
+      [[ $branding == "$russian $version" ]] || fail "the branding text of \"$what\" is \"$branding\""
+    fi
+    if page "$dialog" | grep -q Nullsoft; then fail "the page \"$what\" names Nullsoft: $(page "$dialog")"; fi
+    xdotool key --clearmodifiers Return
+  done
+}
+
+# The uninstaller returns at once and finishes from a copy of itself: wait for what it removes.
+removed() {
+  clean() { [[ -z $(leftovers) ]]; }
+  xs_wait 30 "the uninstaller to remove everything" clean || fail "left after the uninstall: $(leftovers)"
+  step "uninstalled $1: nothing left in Program Files, the Start menu or the registry"
+}
+
+# 1. Through the pages in a Russian session.
 env "${russian_env[@]}" wine "$installer" >/dev/null 2>&1 &
 installer_pid=$!
-has_dialog() { dialog=$(dialog) && [[ -n $dialog ]]; }
-xs_wait 30 "the installer's window" has_dialog || fail "the installer opened no window"
-caption=$(probe list | awk -F'\t' -v h="$dialog" '$1 == h { print $14 }')
-[[ $caption == "Установка $russian" ]] || fail "the installer's caption is \"$caption\""
-# Each page with what it must show, and whether it carries the branding text at its foot.
-# Enter presses the default button: "Далее", "Принимаю", "Установить", "Готово".
-while IFS='|' read -r what text branded; do
-  xs_wait 20 "the page \"$what\"" page_shows "$text" || fail "no page \"$what\": $(page "$dialog")"
-  if [[ $branded == yes ]]; then
-    branding=$(page "$dialog" | awk -F'\t' '$1 == 1028 { print $3 }')
-    [[ $branding == "$russian $version" ]] || fail "the branding text of \"$what\" is \"$branding\""
-  fi
-  page "$dialog" | grep -q Nullsoft && fail "the page \"$what\" names Nullsoft: $(page "$dialog")"
-  xdotool key --clearmodifiers Return
-done <<EOF
+through_pages "Установка $russian" <<EOF
 welcome|Вас приветствует мастер установки $russian|no
 licence|MIT License|yes
 folder|${folder//\\/\\\\}|yes
@@ -203,12 +211,20 @@ gone() { ! probe list | awk -F'\t' '$7 == "TForm1"' | grep -q .; }
 xs_wait 20 "the started program to close" gone || fail "the started program did not close"
 step "the last page's ticked \"Запустить $russian\" started the installed program"
 installed "$russian"
-uninstall
+# The uninstaller speaks the installer's language, also in an English session. (UTF-8 all the
+# same: in the C locale Wine cannot name the Cyrillic files on the Linux side.)
+LC_ALL=C.UTF-8 wine "$exe_dir/Uninstall.exe" >/dev/null 2>&1 || fail "the uninstaller failed with code $?"
+through_pages "Удаление $russian" <<EOF
+confirmation|Программа $russian будет удалена|yes
+done|Удаление программы успешно завершено.|yes
+EOF
+removed "through its pages in Russian from an English session"
 
 # 2. Silently in English, whatever the session's language.
 env "${russian_env[@]}" wine "$installer" /S /LANG=1033 || fail "the silent install failed with code $?"
 installed "$english"
 bash "$here/window_e2e.sh" --short "$exe_dir/tyreheight.exe" "$probe_exe" || fail "the installed program failed the short checks"
 step "the installed program passes the short end-to-end checks"
-uninstall
+wine "$exe_dir/Uninstall.exe" /S || fail "the silent uninstall failed with code $?"
+removed silently
 echo "installer: all checks passed"
