@@ -194,6 +194,16 @@ removed() {
 # 1. Through the pages in a Russian session.
 env "${russian_env[@]}" wine "$installer" >/dev/null 2>&1 &
 installer_pid=$!
+# Its pictures, as Modern UI unpacks them into the installer's plug-in folder: the program's
+# own on the first and last pages, none in the header.
+side_image=$(sed -n 's/^set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP "\(.*\)")$/\1/p' "$config")
+[[ -f $side_image ]] || fail "no side picture named in $config: \"$side_image\""
+xs_wait 30 "the installer's window" has_dialog || fail "the installer opened no window"
+pictures=$(find "$WINEPREFIX/drive_c/users" -path '*/Temp/ns*.tmp/*.bmp' -printf '%f\n' | sort | tr '\n' ' ')
+[[ $pictures == "modern-wizard.bmp " ]] || fail "the installer unpacked the pictures $pictures"
+cmp -s "$(find "$WINEPREFIX/drive_c/users" -path '*/Temp/ns*.tmp/modern-wizard.bmp')" "$side_image" ||
+  fail "the installer's side picture is not $side_image"
+step "the installer shows the program's side picture and no header picture"
 through_pages "Установка $russian" <<EOF
 welcome|Вас приветствует мастер установки $russian|no
 licence|MIT License|yes
