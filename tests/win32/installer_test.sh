@@ -6,8 +6,9 @@
 #   - in a Russian session, through its pages as a user would (Enter on each), checking the
 #     names and the branding text on the pages and that the last page starts the program;
 #     then uninstalled through its pages from an English session, still in Russian;
-#   - silently in English (/LANG=1033 over the Russian session), with the installed program
-#     through the short end-to-end checks, and uninstalled silently.
+#   - silently in Russian (/LANG=1049) and then over it in English (/LANG=1033, in the Russian
+#     session), with the installed program through the short end-to-end checks, and
+#     uninstalled silently.
 # Both check the Start-menu entry and the uninstall key in the installer's language, the
 # icon of the uninstaller, EstimatedSize and InstallLocation. LOCALE_DIR holds a compiled
 # ru_RU.UTF-8; without it the system's must exist.
@@ -230,7 +231,9 @@ done|Удаление программы успешно завершено.|yes
 EOF
 removed "through its pages in Russian from an English session"
 
-# 2. Silently in English, whatever the session's language.
+# 2. Silently in English, whatever the session's language, over a silent one in Russian:
+# the English entry replaces the Russian one.
+env "${russian_env[@]}" wine "$installer" /S /LANG=1049 || fail "the silent install failed with code $?"
 env "${russian_env[@]}" wine "$installer" /S /LANG=1033 || fail "the silent install failed with code $?"
 installed "$english"
 bash "$here/window_e2e.sh" --short "$exe_dir/tyreheight.exe" "$probe_exe" || fail "the installed program failed the short checks"
