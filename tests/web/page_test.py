@@ -473,11 +473,16 @@ class DesktopPage(PageCase):
         _, state = self.calculate("205", "55", "16,5")
         self.assert_error_box(state, not_valid("16,5"))
         self.close_dialog()
-        # The language changes while the page is open.
-        self.js("""
-            for (const [name, value] of [['languages', ['ru-RU', 'ru']], ['language', 'ru-RU']])
-              Object.defineProperty(navigator, name, {get: () => value, configurable: true});
-            window.dispatchEvent(new Event('languagechange'));""")
+        # The language changes while the page is open. Chromium changes
+        # navigator.languages on DevTools' word but sends no languagechange
+        # event itself, so the test sends it.
+        agent = self.js("return navigator.userAgent")
+        self.browser.cdp("Emulation.setUserAgentOverride",
+                         {"userAgent": agent, "acceptLanguage": "ru-RU,ru"})
+        self.addCleanup(self.browser.cdp, "Emulation.setUserAgentOverride",
+                        {"userAgent": agent, "acceptLanguage": "en-US,en"})
+        self.assertEqual(self.js("return navigator.languages[0]"), "ru-RU")
+        self.js("window.dispatchEvent(new Event('languagechange'))")
         self.assertEqual(self.calculate("205", "55", "16,5"), ("648", None))
         _, state = self.calculate("205", "55", "16.5")
         self.assert_error_box(state, not_valid("16.5"))
@@ -504,11 +509,12 @@ class DesktopPage(PageCase):
                       "'meta[http-equiv=\"Content-Security-Policy\" i]'); return m && m.content")
         self.assertIsNotNone(csp, "no Content-Security-Policy meta")
         directives = {d.split()[0]: d.split()[1:] for d in csp.split(";") if d.strip()}
-        self.assertEqual(directives.get("default-src"), ["'self'"])
-        scripts = directives.get("script-src", directives["default-src"])
-        self.assertIn("'wasm-unsafe-eval'", scripts)
-        self.assertNotIn("'unsafe-inline'", scripts)
-        self.assertNotIn("'unsafe-eval'", scripts)
+        # Only the page's own origin, and WebAssembly compiled from its own bytes.
+        self.assertEqual(directives.get("default-src", [])[:1], ["'self'"])
+        for directive, sources in directives.items():
+            self.assertLessEqual(set(sources), {"'self'", "'wasm-unsafe-eval'", "'none'"},
+                                 directive)
+        self.assertIn("'wasm-unsafe-eval'", directives.get("script-src", directives["default-src"]))
         self.assertEqual(self.js("return [...document.scripts].filter(s => !s.src).length"), 0)
         self.assertEqual(self.js("return [...document.querySelectorAll('*')].filter(e =>"
                                  " [...e.attributes].some(a => a.name.startsWith('on'))).length"), 0)
