@@ -12,8 +12,10 @@ import argparse
 import base64
 import hashlib
 import html.parser
+import json
 import os
 import shutil
+import struct
 import sys
 import tempfile
 import time
@@ -97,6 +99,7 @@ return {
   whiteSpace: message ? getComputedStyle(message).whiteSpace : '',
   buttons: buttons.map(b => (b.textContent || b.value).trim()),
   okFocused: buttons.length === 1 && document.activeElement === buttons[0],
+  icon: [...d.querySelectorAll('svg, img')].some(e => e.getBoundingClientRect().width > 0),
   rect: [r.left, r.top, r.right, r.bottom],
   viewport: [innerWidth, innerHeight],
 };
@@ -213,6 +216,7 @@ class PageCase(unittest.TestCase):
         self.assertEqual(state["whiteSpace"], "pre-wrap")
         self.assertEqual(state["buttons"], ["OK"])
         self.assertTrue(state["okFocused"], "OK does not hold the focus")
+        self.assertTrue(state["icon"], "no icon in the box")
         box = self.browser.driver.find_element(By.CSS_SELECTOR, "dialog[open]")
         self.assertEqual(box.accessible_name, APP_TITLE)
         self.assertEqual(box.aria_role, "alertdialog")
@@ -252,6 +256,21 @@ class DesktopPage(PageCase):
         manifest = self.js("const l = document.querySelector('link[rel=manifest]');"
                            "return l ? l.href : null")
         self.assertTrue(manifest and manifest.startswith(self.site.origin), manifest)
+        # What a phone installs: a name, a start and the wheel as SVG and 192 and 512 px PNGs.
+        with open(os.path.join(SITE, manifest[len(self.site.origin) + 1:]), encoding="utf-8") as f:
+            app = json.load(f)
+        self.assertEqual(app["name"], webpage.TITLE)
+        self.assertEqual(app["display"], "standalone")
+        self.assertTrue(app["start_url"])
+        icons = {icon["sizes"]: icon for icon in app["icons"]}
+        self.assertEqual(icons["any"]["type"], "image/svg+xml")
+        for size in [192, 512]:
+            with self.subTest(icon=size):
+                icon = icons["%dx%d" % (size, size)]
+                with open(os.path.join(SITE, icon["src"]), "rb") as f:
+                    header = f.read(24)
+                self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
+                self.assertEqual(struct.unpack(">II", header[16:24]), (size, size))
 
     def test_tabs_and_page_texts(self):
         tabs = self.js("""
