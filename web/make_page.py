@@ -220,7 +220,7 @@ def main():
 
     def page(csp, head, body_end, picture):
         out = template
-        for key, value in (("@CSP@", html.escape(csp, quote=True)), ("@CAPTION@", html.escape(form.caption)),
+        for key, value in (("@CSP@", html.escape(csp, quote=False).replace('"', "&quot;")), ("@CAPTION@", html.escape(form.caption)),
                            ("@HEAD@", head), ("@FORM_NAME@", form.name), ("@FORM@", form.body(picture)),
                            ("@BODY_END@", body_end)):
             out = out.replace(key, value)
