@@ -25,7 +25,6 @@ constexpr std::u16string_view kProgramName = u"tyreheight";
 // What the last calculation left for the page to read.
 std::string result;          // UTF-8
 std::u16string errorText;    // the error box's text
-std::u16string title;
 
 // What tyreheight_calculate returns.
 enum Outcome : int {
@@ -50,6 +49,13 @@ std::u16string LowerAscii(std::u16string_view text) {
     for (char16_t& unit : lowered)
         if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
     return lowered;
+}
+
+// The application title, derived once.
+const std::u16string& Title() {
+    static const std::u16string title =
+        rules::TitleFromPath(kProgramName, rules::kPosixSeparators, LowerAscii);
+    return title;
 }
 
 }  // namespace
@@ -89,11 +95,7 @@ const char16_t* tyreheight_error_text() { return errorText.data(); }
 std::size_t tyreheight_error_length() { return errorText.size(); }
 
 // The error boxes' caption.
-const char16_t* tyreheight_title() {
-    if (title.empty())
-        title = rules::TitleFromPath(kProgramName, rules::kPosixSeparators, LowerAscii);
-    return title.data();
-}
-std::size_t tyreheight_title_length() { return tyreheight_title() ? title.size() : 0; }
+const char16_t* tyreheight_title() { return Title().data(); }
+std::size_t tyreheight_title_length() { return Title().size(); }
 
 }  // extern "C"

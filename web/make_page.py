@@ -68,6 +68,7 @@ class Form:
     """What the page needs of the form description."""
 
     def __init__(self, path, texts):
+        self.source = os.path.basename(path)
         root = ET.parse(path).getroot()
         form = root.find("widget")
         self.name = form.get("name")
@@ -154,7 +155,8 @@ class Form:
         return "\n".join(lines)
 
     def css(self):
-        rules = [f"/* Control rectangles from {os.path.basename(self.source)}, in desktop pixels. */"] if hasattr(self, "source") else []
+        rules = [f"/* Generated from {self.source}: the form's size and the controls' rectangles in desktop pixels. */",
+                 f":root {{ --form-width: {self.width}; --form-height: {self.height}; }}"]
         for page in self.pages:
             for c in page.findall("widget"):
                 x, y, w, h = rect_of(c)
@@ -198,7 +200,6 @@ def main():
         if needed not in assets:
             fail(f"no --asset {needed}=PATH")
     form = Form(args.form, texts)
-    form.source = args.form
     template = read(args.template)
     style = read(args.style) + "\n" + form.css()
     script = read(args.loader).rstrip() + "\n" + read(args.script)
@@ -220,7 +221,7 @@ def main():
 
     def page(csp, head, body_end, picture):
         out = template
-        for key, value in (("@CSP@", html.escape(csp, quote=True)), ("@CAPTION@", html.escape(form.caption)),
+        for key, value in (("@CSP@", html.escape(csp, quote=False).replace('"', "&quot;")), ("@CAPTION@", html.escape(form.caption)),
                            ("@HEAD@", head), ("@FORM_NAME@", form.name), ("@FORM@", form.body(picture)),
                            ("@BODY_END@", body_end)):
             out = out.replace(key, value)
