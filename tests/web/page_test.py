@@ -234,11 +234,14 @@ class PageCase(unittest.TestCase):
                 }
                 return out;""", list(LAYOUT[page]) + ["PageControl1"]))
         self.js("document.querySelector('[aria-controls=TabSheet1]').click()")
-        scale, _, _, worst = fit_scale(rects, LAYOUT["TabSheet1"])
+        scale, ox, oy, worst = fit_scale(rects, LAYOUT["TabSheet1"])
         self.assertLessEqual(worst, 1, "first page off its layout by %.2f px" % worst)
+        # The other pages under the same scale, from the same origin.
         for page in ["TabSheet2", "TabSheet3"]:
-            _, _, _, worst = fit_scale(rects, LAYOUT[page], scale)
+            _, page_ox, page_oy, worst = fit_scale(rects, LAYOUT[page], scale)
             self.assertLessEqual(worst, 1, "%s off its layout by %.2f px" % (page, worst))
+            self.assertAlmostEqual(page_ox, ox, delta=1)
+            self.assertAlmostEqual(page_oy, oy, delta=1)
         whole = rects["PageControl1"]
         self.assertAlmostEqual(whole[2] - whole[0], WINDOW[0] * scale, delta=1)
         self.assertAlmostEqual(whole[3] - whole[1], WINDOW[1] * scale, delta=1)
