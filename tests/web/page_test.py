@@ -564,6 +564,26 @@ class PhonePage(PageCase):
         scale = self.check_layout()
         self.assertGreater(scale * WINDOW[0], 300, "the page does not use the screen's width")
 
+    def tap(self, element_id):
+        """A finger's tap on the middle of the element, as the touch screen sends it."""
+        x, y = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2]", element_id)
+        self.browser.cdp("Input.dispatchTouchEvent",
+                         {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def test_taps(self):
+        self.set_boxes("205", "55", "16", "0")
+        for box in ["Edit1", "Edit3", "Edit4"]:
+            with self.subTest(tap=box):
+                self.tap(box)
+                self.wait_for(lambda: self.js("return document.activeElement.id") == box)
+                self.assertEqual(self.js("const e = document.activeElement;"
+                                         "return [e.id, e.selectionStart === e.selectionEnd]"),
+                                 [box, True])
+        self.tap("Button1")
+        self.assertEqual(self.wait_for(lambda: self.value("Edit4") == "635"), True)
+
     def test_error_box_fits(self):
         for entry in ["x" * 100000, "x" * 300 + " " + "y" * 300]:
             with self.subTest(length=len(entry)):
