@@ -330,11 +330,15 @@ class DesktopPage(PageCase):
             "the about picture is not loaded")
 
     def test_boxes(self):
+        # As loaded, before anything is clicked.
+        self.browser.driver.get(self.site.url("/"))
+        self.assertEqual(self.js("return ['Edit1', 'Edit2', 'Edit3', 'Edit4'].map(id =>"
+                                 " document.getElementById(id).value)"), ["0"] * 4)
+        self.browser.wait_ready()
         boxes = ["Edit1", "Edit2", "Edit3", "Edit4"]
         for i, box in enumerate(boxes, 1):
             with self.subTest(box=box):
                 e = self.el(box)
-                self.assertEqual(e.get_attribute("value"), "0")
                 self.assertEqual(e.get_attribute("type"), "text")
                 self.assertIsNone(e.get_attribute("maxlength"))
                 self.assertEqual(self.js("return arguments[0].labels.length === 1 && "
