@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "calculation/errors.h"
+#include "calculation/float_mode.h"
 #include "calculation/number_text.h"
 #include "calculation/tyre_height.h"
 #include "rules/dispatch.h"
@@ -61,6 +62,10 @@ const std::u16string& Title() {
 }  // namespace
 
 extern "C" {
+
+// Start-up, once the page has set the decimal separator: the floating-point
+// mode the calculation expects, as the desktop shells set it.
+void tyreheight_start() { calculation::SetFloatingPointMode(); }
 
 // The decimal separator from the browser language's decimal-point text
 // (UTF-16, `length` units).

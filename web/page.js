@@ -24,6 +24,7 @@
   const ready = createTyreheightModule(options).then((m) => {
     module = m;
     setDecimalPoint();
+    m._tyreheight_start();
     errorCaption.textContent = utf16(m._tyreheight_title(), m._tyreheight_title_length());
     return m;
   });
