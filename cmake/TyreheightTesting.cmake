@@ -19,6 +19,14 @@ include(GoogleTest)
 # build registers the executable as one test named <prefix>all.
 function(tyreheight_add_gtest target)
   cmake_parse_arguments(arg "" "PREFIX" "LABELS" ${ARGN})
+  if(EMSCRIPTEN)
+    # Under node: the build machine's files as they are (test data, the
+    # vectors file), the wasm read synchronously from the disk (the loader
+    # would otherwise fetch() a file path, which node refuses), and room for
+    # the long texts some cases build.
+    target_link_options(${target} PRIVATE
+      -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  endif()
   if(CMAKE_CROSSCOMPILING AND NOT WIN32)
     add_test(NAME ${arg_PREFIX}all COMMAND ${target})
     set_tests_properties(${arg_PREFIX}all PROPERTIES LABELS "${arg_LABELS}")

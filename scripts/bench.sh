@@ -24,3 +24,8 @@ if [[ -f bench/startup.sh ]]; then
   echo "== window start-up against an empty window"
   BUILD_DIR="$build" bash bench/startup.sh "$build"
 fi
+
+if [[ -d build/web/site ]]; then
+  echo "== web page: sizes, first paint against one label, a calculation against native (headless Chromium)"
+  /usr/bin/python3 bench/web/web_bench.py --native "$build/bench/tyreheight_bench"
+fi

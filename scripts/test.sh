@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs every test:
 # the release build's tests, the core under ASan+UBSan, a short libFuzzer run, and the
 # core's portable tests cross-built for six architectures and run under QEMU, and the
-# Windows build (MinGW-w64) with its tests under Wine.
+# Windows build (MinGW-w64) with its tests under Wine, and the web build (WebAssembly) with
+# its tests under node and in headless Chromium.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -27,3 +28,4 @@ ctest --preset fuzz -j "$jobs"
 
 scripts/test-cross.sh
 scripts/test-windows.sh
+scripts/test-web.sh

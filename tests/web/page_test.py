@@ -1,0 +1,728 @@
+#!/usr/bin/env python3
+"""The web page end to end, in headless Chromium driven through chromedriver.
+
+    page_test.py --site build/web/site --single build/web/tyreheight.html \\
+                 --about LINE --about LINE --about LINE --about LINE [unittest options]
+
+The site is served on 127.0.0.1 by a private server; --about gives the about
+page's four lines as the build composed them.
+"""
+
+import argparse
+import base64
+import hashlib
+import html.parser
+import json
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webpage  # noqa: E402
+
+SITE = None
+SINGLE = None
+ABOUT = None
+
+# The error box's caption: the application title made from the program's name.
+APP_TITLE = "tyreheight"
+
+PAGES = [("TabSheet1", "ПРОГРАММА"), ("TabSheet2", "ПОМОЩЬ"), ("TabSheet3", "О ПРОГРАММЕ")]
+
+FIRST_PAGE_TEXTS = {
+    "Label1": "ШИРИНА ПОКРЫШКИ",
+    "Label2": "ВЫСОТА ПРОФИЛЯ",
+    "Label3": "ПОСАДОЧНЫЙ ДИАМЕТР",
+    "Label4": "ВЫСОТА ПОКРЫШКИ",
+    "Button1": "РАССЧИТАТЬ",
+}
+HELP_TEXTS = {
+    "Label9": "ПОЛЯ ДЛЯ ЗАПОЛНЕНИЯ",
+    "Label10": "- ШИРИНА ПОКРЫШКИ (ММ) -",
+    "Label11": "- ВЫСОТА ПРОФИЛЯ (%) -",
+    "Label12": "- ПОСАДОЧНЫЙ ДИАМЕТР (ДЮЙМ) -",
+    "Label13": "ВЫСОТА ПОКРЫШКИ ВЫВОДИТСЯ В МИЛЛИМЕТРАХ",
+}
+
+# Each control's rectangle on its page at 96 dpi: left, top, width, height.
+LAYOUT = {
+    "TabSheet1": {
+        "Label1": (16, 24, 137, 13), "Label2": (16, 56, 121, 13),
+        "Label3": (16, 88, 169, 13), "Label4": (16, 120, 129, 13),
+        "Edit1": (176, 16, 113, 21), "Edit2": (176, 48, 113, 21),
+        "Edit3": (176, 80, 113, 21), "Edit4": (176, 112, 113, 21),
+        "Button1": (304, 16, 113, 113),
+    },
+    "TabSheet2": {
+        "Label9": (0, 24, 433, 13), "Label10": (0, 56, 433, 13), "Label11": (0, 72, 433, 13),
+        "Label12": (0, 88, 433, 13), "Label13": (0, 120, 433, 13),
+    },
+    "TabSheet3": {
+        "Image1": (8, 8, 129, 129), "Label5": (144, 16, 289, 13), "Label6": (144, 48, 289, 13),
+        "Label7": (144, 80, 289, 13), "Label8": (144, 112, 289, 13),
+    },
+}
+WINDOW = (441, 177)
+
+
+def not_valid(text):
+    return "'%s' is not a valid floating point value." % text
+
+
+# The open error boxes, and what the first of them shows.
+DIALOG_STATE = """
+const open = [...document.querySelectorAll('dialog[open]')];
+if (!open.length) return null;
+const d = open[0];
+const refs = name => (d.getAttribute(name) || '').split(/\\s+/).filter(Boolean)
+    .map(id => document.getElementById(id));
+const text = els => els.map(e => e ? e.textContent : null).join(' ');
+const message = refs('aria-describedby')[0];
+const buttons = [...d.querySelectorAll('button, input[type=button], input[type=submit], [role=button]')];
+const r = d.getBoundingClientRect();
+return {
+  count: open.length,
+  modal: d.matches(':modal'),
+  role: d.getAttribute('role'),
+  caption: text(refs('aria-labelledby')),
+  message: text(refs('aria-describedby')),
+  messageElements: message ? message.children.length : -1,
+  whiteSpace: message ? getComputedStyle(message).whiteSpace : '',
+  buttons: buttons.map(b => (b.textContent || b.value).trim()),
+  okFocused: buttons.length === 1 && document.activeElement === buttons[0],
+  icon: [...d.querySelectorAll('svg, img')].some(e => e.getBoundingClientRect().width > 0),
+  rect: [r.left, r.top, r.right, r.bottom],
+  viewport: [innerWidth, innerHeight],
+};
+"""
+
+
+def fit_scale(rects, expected, scale=None):
+    """Least-squares fit of measured = origin + scale × expected over the
+    rectangles' edges, x and y with their own origins and one common scale
+    (or the given one). Returns (scale, ox, oy, largest error in pixels)."""
+    xs, ys = [], []
+    for name, (left, top, width, height) in expected.items():
+        r = rects[name]
+        xs += [(left, r[0]), (left + width, r[2])]
+        ys += [(top, r[1]), (top + height, r[3])]
+    if scale is None:
+        # Centre each axis on its own mean, then one slope for both.
+        mx = sum(e for e, _ in xs) / len(xs), sum(m for _, m in xs) / len(xs)
+        my = sum(e for e, _ in ys) / len(ys), sum(m for _, m in ys) / len(ys)
+        num = sum((e - mx[0]) * (m - mx[1]) for e, m in xs) + \
+            sum((e - my[0]) * (m - my[1]) for e, m in ys)
+        den = sum((e - mx[0]) ** 2 for e, _ in xs) + sum((e - my[0]) ** 2 for e, _ in ys)
+        scale = num / den
+    ox = sum(m - scale * e for e, m in xs) / len(xs)
+    oy = sum(m - scale * e for e, m in ys) / len(ys)
+    worst = max([abs(ox + scale * e - m) for e, m in xs] + [abs(oy + scale * e - m) for e, m in ys])
+    return scale, ox, oy, worst
+
+
+class PageCase(unittest.TestCase):
+    """One browser for the class, the site served for it, the page fresh per test."""
+
+    lang = None
+    size = (1280, 800)
+
+    @classmethod
+    def setUpClass(cls):
+        cls.site = webpage.Site(SITE)
+        try:
+            cls.browser = webpage.Browser(lang=cls.lang, size=cls.size)
+        except Exception:
+            cls.site.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.site.stop()
+
+    def setUp(self):
+        self.browser.open(self.site.url("/"))
+
+    # --- helpers
+
+    def js(self, script, *args):
+        return self.browser.js(script, *args)
+
+    def el(self, element_id):
+        return self.browser.element(element_id)
+
+    def keys(self, *keys, modifier=None):
+        chain = ActionChains(self.browser.driver)
+        if modifier:
+            chain.key_down(modifier)
+        chain.send_keys(*keys)
+        if modifier:
+            chain.key_up(modifier)
+        chain.perform()
+
+    def set_boxes(self, *texts):
+        """Puts texts into Edit1, Edit2, Edit3 (and Edit4 if given) as typing would."""
+        self.js("""
+            arguments[0].forEach((t, i) => {
+              const e = document.getElementById('Edit' + (i + 1));
+              e.value = t;
+              e.dispatchEvent(new Event('input', {bubbles: true}));
+            });""", list(texts))
+
+    def value(self, element_id):
+        return self.js("return document.getElementById(arguments[0]).value", element_id)
+
+    def dialog(self):
+        return self.js(DIALOG_STATE)
+
+    def wait_for(self, condition, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while True:
+            result = condition()
+            if result or time.monotonic() > deadline:
+                return result
+            time.sleep(0.05)
+
+    def calculate(self, width, profile, diameter, before="-"):
+        """Clicks the button over the three texts; returns (Edit4, the box's state)."""
+        # A box left open by a failed check would take the click.
+        self.js("document.querySelectorAll('dialog[open]').forEach(d => d.close())")
+        self.set_boxes(width, profile, diameter, before)
+        self.el("Button1").click()
+        self.wait_for(lambda: self.value("Edit4") != before or self.dialog())
+        return self.value("Edit4"), self.dialog()
+
+    def close_dialog(self):
+        self.keys(Keys.ESCAPE)
+        self.wait_for(lambda: self.dialog() is None)
+
+    def assert_error_box(self, state, message):
+        self.assertIsNotNone(state, "no error box for " + message[:60])
+        self.assertEqual(state["count"], 1)
+        self.assertTrue(state["modal"], "the box is not modal (opened without showModal)")
+        self.assertEqual(state["role"], "alertdialog")
+        self.assertEqual(state["caption"], APP_TITLE)
+        self.assertEqual(state["message"], message)
+        self.assertEqual(state["messageElements"], 0, "the message holds elements")
+        self.assertEqual(state["whiteSpace"], "pre-wrap")
+        self.assertEqual(state["buttons"], ["OK"])
+        self.assertTrue(state["okFocused"], "OK does not hold the focus")
+        self.assertTrue(state["icon"], "no icon in the box")
+        box = self.browser.driver.find_element(By.CSS_SELECTOR, "dialog[open]")
+        self.assertEqual(box.accessible_name, APP_TITLE)
+        self.assertEqual(box.aria_role, "alertdialog")
+
+    def check_layout(self):
+        """Every control where its window rectangle puts it under one scale."""
+        rects = {}
+        for page, _ in PAGES:
+            self.js("document.querySelector('[aria-controls=' + arguments[0] + ']').click()", page)
+            rects.update(self.js("""
+                const out = {};
+                for (const id of arguments[0]) {
+                  const r = document.getElementById(id).getBoundingClientRect();
+                  out[id] = [r.left, r.top, r.right, r.bottom];
+                }
+                return out;""", list(LAYOUT[page]) + ["PageControl1"]))
+        self.js("document.querySelector('[aria-controls=TabSheet1]').click()")
+        scale, ox, oy, worst = fit_scale(rects, LAYOUT["TabSheet1"])
+        self.assertLessEqual(worst, 1, "first page off its layout by %.2f px" % worst)
+        # The other pages under the same scale, from the same origin.
+        for page in ["TabSheet2", "TabSheet3"]:
+            _, page_ox, page_oy, worst = fit_scale(rects, LAYOUT[page], scale)
+            self.assertLessEqual(worst, 1, "%s off its layout by %.2f px" % (page, worst))
+            self.assertAlmostEqual(page_ox, ox, delta=1)
+            self.assertAlmostEqual(page_oy, oy, delta=1)
+        whole = rects["PageControl1"]
+        self.assertAlmostEqual(whole[2] - whole[0], WINDOW[0] * scale, delta=1)
+        self.assertAlmostEqual(whole[3] - whole[1], WINDOW[1] * scale, delta=1)
+        return scale
+
+
+class DesktopPage(PageCase):
+
+    def test_document(self):
+        self.assertEqual(self.browser.driver.title, webpage.TITLE)
+        self.assertEqual(self.js("return document.documentElement.lang"), "ru")
+        self.assertEqual(
+            self.js("return document.querySelector('meta[name=viewport]').content"),
+            "width=device-width, initial-scale=1")
+        manifest = self.js("const l = document.querySelector('link[rel=manifest]');"
+                           "return l ? l.href : null")
+        self.assertTrue(manifest and manifest.startswith(self.site.origin), manifest)
+        # What a phone installs: a name, a start and the wheel as SVG and 192 and 512 px PNGs.
+        with open(os.path.join(SITE, manifest[len(self.site.origin) + 1:]), encoding="utf-8") as f:
+            app = json.load(f)
+        self.assertEqual(app["name"], webpage.TITLE)
+        self.assertEqual(app["display"], "standalone")
+        self.assertTrue(app["start_url"])
+        icons = {icon["sizes"]: icon for icon in app["icons"]}
+        self.assertEqual(icons["any"]["type"], "image/svg+xml")
+        for size in [192, 512]:
+            with self.subTest(icon=size):
+                icon = icons["%dx%d" % (size, size)]
+                with open(os.path.join(SITE, icon["src"]), "rb") as f:
+                    header = f.read(24)
+                self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
+                self.assertEqual(struct.unpack(">II", header[16:24]), (size, size))
+
+    def test_tabs_and_page_texts(self):
+        tabs = self.js("""
+            const list = document.querySelectorAll('[role=tablist]');
+            if (list.length !== 1) return null;
+            return [...list[0].querySelectorAll('[role=tab]')].map(t => {
+              const panel = document.getElementById(t.getAttribute('aria-controls'));
+              return {text: t.textContent.trim(), selected: t.getAttribute('aria-selected'),
+                      panel: panel && panel.getAttribute('role') === 'tabpanel' ? panel.id : null};
+            });""")
+        self.assertEqual(tabs, [{"text": caption, "selected": "true" if i == 0 else "false",
+                                 "panel": page} for i, (page, caption) in enumerate(PAGES)])
+
+        def shown():
+            """The selected tab's index, the visible pages, the focused tab's index."""
+            return self.js("""
+                const tabs = [...document.querySelectorAll('[role=tab]')];
+                return [tabs.findIndex(t => t.getAttribute('aria-selected') === 'true'),
+                        ['TabSheet1', 'TabSheet2', 'TabSheet3'].filter(id =>
+                            document.getElementById(id).checkVisibility()),
+                        tabs.indexOf(document.activeElement)];""")
+
+        # (from tab, key, to tab): arrows wrap around, Home and End go to the ends.
+        for start, key, end in [(0, Keys.ARROW_RIGHT, 1), (1, Keys.ARROW_RIGHT, 2),
+                                (2, Keys.ARROW_RIGHT, 0), (0, Keys.ARROW_LEFT, 2),
+                                (2, Keys.ARROW_LEFT, 1), (1, Keys.HOME, 0), (0, Keys.END, 2)]:
+            with self.subTest(start=start, key=repr(key)):
+                self.js("document.querySelectorAll('[role=tab]')[arguments[0]].click();"
+                        "document.querySelectorAll('[role=tab]')[arguments[0]].focus()", start)
+                self.keys(key)
+                self.assertEqual(shown(), [end, [PAGES[end][0]], end])
+
+        texts = dict(FIRST_PAGE_TEXTS, **HELP_TEXTS)
+        texts.update(zip(["Label5", "Label6", "Label7", "Label8"], ABOUT))
+        for page, _ in PAGES:
+            self.js("document.querySelector('[aria-controls=' + arguments[0] + ']').click()", page)
+            for name in LAYOUT[page]:
+                if name not in texts:
+                    continue
+                with self.subTest(control=name):
+                    got = self.js("const e = document.getElementById(arguments[0]);"
+                                  "return [e.textContent, getComputedStyle(e).whiteSpace]",
+                                  name)
+                    if name == "Button1":
+                        got[0] = got[0].strip()
+                    self.assertEqual(got[0], texts[name])
+                    # "E-MAIL" and the address stand five blanks apart on screen too.
+                    if "  " in texts[name]:
+                        self.assertIn(got[1], ("pre", "pre-wrap", "break-spaces"))
+        self.assertTrue(self.js("""
+            const e = document.getElementById('Image1');
+            const img = e.tagName === 'IMG' ? e : e.querySelector('img');
+            return !!img && img.complete && img.naturalWidth > 0;"""),
+            "the about picture is not loaded")
+
+    def test_boxes(self):
+        # As loaded, before anything is clicked.
+        self.browser.driver.get(self.site.url("/"))
+        self.assertEqual(self.js("return ['Edit1', 'Edit2', 'Edit3', 'Edit4'].map(id =>"
+                                 " document.getElementById(id).value)"), ["0"] * 4)
+        self.browser.wait_ready()
+        boxes = ["Edit1", "Edit2", "Edit3", "Edit4"]
+        for i, box in enumerate(boxes, 1):
+            with self.subTest(box=box):
+                e = self.el(box)
+                self.assertEqual(e.get_attribute("type"), "text")
+                self.assertIsNone(e.get_attribute("maxlength"))
+                self.assertEqual(self.js("return arguments[0].labels.length === 1 && "
+                                         "arguments[0].labels[0].id", e), "Label%d" % i)
+                self.assertEqual(e.accessible_name, FIRST_PAGE_TEXTS["Label%d" % i])
+
+        # Tab order from the tab strip, each box's whole text selected on the way.
+        self.set_boxes("205", "55", "16", "635")
+        self.js("document.querySelector('[role=tab][aria-selected=true]').focus()")
+        order = ["Edit1", "Edit2", "Edit3", "Button1", "Edit4"]
+        for name in order:
+            self.keys(Keys.TAB)
+            with self.subTest(tab_to=name):
+                self.assertEqual(self.js("return document.activeElement.id"), name)
+                if name != "Button1":
+                    self.assertEqual(self.js("const e = document.activeElement;"
+                                             "return [e.selectionStart, e.selectionEnd]"),
+                                     [0, len(self.value(name))])
+        # Back with Shift+Tab: selected too.
+        self.keys(Keys.TAB, modifier=Keys.SHIFT)
+        self.assertEqual(self.js("const e = document.activeElement;"
+                                 "return [e.id, e.selectionStart, e.selectionEnd]"),
+                         ["Button1", None, None])
+        self.keys(Keys.TAB, modifier=Keys.SHIFT)
+        self.assertEqual(self.js("const e = document.activeElement;"
+                                 "return [e.id, e.selectionStart, e.selectionEnd]"),
+                         ["Edit3", 0, 2])
+        # A click puts the caret where it lands and selects nothing.
+        for box in ["Edit1", "Edit2", "Edit4"]:
+            with self.subTest(click=box):
+                self.el(box).click()
+                self.assertEqual(self.js("const e = document.activeElement;"
+                                         "return [e.id, e.selectionStart === e.selectionEnd]"),
+                                 [box, True])
+        # Typed text is kept as typed, whatever it is.
+        self.el("Edit1").send_keys(Keys.END, "x;é")
+        self.assertEqual(self.value("Edit1"), "205x;é")
+
+    def test_keys(self):
+        # (where the focus is, keys, modifier, whether it calculates)
+        table = [
+            ("Edit1", Keys.ENTER, None, False), ("Edit2", Keys.ENTER, None, False),
+            ("Edit3", Keys.ENTER, None, False), ("Edit4", Keys.ENTER, None, False),
+            ("Button1", Keys.SPACE, None, True), ("Button1", Keys.ENTER, None, True),
+            ("Button1", Keys.ENTER, Keys.SHIFT, False), ("Button1", Keys.ENTER, Keys.CONTROL, False),
+            ("Button1", Keys.ENTER, Keys.ALT, False),
+        ]
+        for target, key, modifier, calculates in table:
+            for width, expected in [("205", "635"), ("bad", None)]:
+                with self.subTest(target=target, key=repr(key), modifier=repr(modifier), width=width):
+                    self.set_boxes(width, "55", "16", "0")
+                    # To the control by keyboard: from the box before it.
+                    previous = {"Edit1": None, "Edit2": "Edit1", "Edit3": "Edit2",
+                                "Button1": "Edit3", "Edit4": "Button1"}[target]
+                    if previous:
+                        self.js("document.getElementById(arguments[0]).focus()", previous)
+                        self.keys(Keys.TAB)
+                    else:
+                        self.js("document.getElementById('Edit1').focus()")
+                    self.assertEqual(self.js("return document.activeElement.id"), target)
+                    self.keys(key, modifier=modifier)
+                    time.sleep(0.2)
+                    state = self.dialog()
+                    if not calculates:
+                        self.assertIsNone(state)
+                        self.assertEqual(self.value("Edit4"), "0")
+                    elif expected:
+                        self.assertIsNone(state)
+                        self.assertEqual(self.value("Edit4"), expected)
+                    else:
+                        # The key's release must not reach the box's OK and close it.
+                        self.assert_error_box(state, not_valid("bad"))
+                        self.close_dialog()
+
+    def test_results(self):
+        for width, profile, diameter, height in [
+                ("0", "0", "0", "0"), ("205", "55", "16", "635"), ("185", "65", "10", "496"),
+                ("195", "65", "15", "638"), (" 205 ", "55", "16", "635"),
+                ("-205", "55", "16", "184"), ("1E15", "50", "0", "1E15"),
+                ("205", "55", "16.5", "648")]:
+            with self.subTest(entries=(width, profile, diameter)):
+                self.assertEqual(self.calculate(width, profile, diameter), (height, None))
+
+    def test_errors(self):
+        # The diameter is read first, then the width, then the profile; each row
+        # closes its box another way.
+        closings = ["Enter", "Escape", "OK"]
+        for i, (width, profile, diameter, message) in enumerate([
+                ("abc", "xyz", "16", not_valid("abc")),
+                ("abc", "55", "qq", not_valid("qq")),
+                ("205", "xyz", "16", not_valid("xyz")),
+                ("205", "55", "", not_valid("")),
+                ("1 5", "55", "16", not_valid("1 5")),
+                ("abc", "55", "1E4931", "Floating point overflow."),
+                ("1E20", "100", "0", "Invalid floating point operation."),
+        ]):
+            closing = closings[i % len(closings)]
+            with self.subTest(entries=(width, profile, diameter), closing=closing):
+                result, state = self.calculate(width, profile, diameter, before="typed here")
+                self.assert_error_box(state, message)
+                self.assertEqual(result, "typed here")
+                if closing == "OK":
+                    self.browser.driver.find_element(By.CSS_SELECTOR, "dialog[open] button").click()
+                else:
+                    self.keys(Keys.ENTER if closing == "Enter" else Keys.ESCAPE)
+                self.wait_for(lambda: self.dialog() is None)
+                self.assertIsNone(self.dialog())
+                self.assertEqual(self.js("return document.activeElement.id"), "Button1")
+                self.assertEqual(self.value("Edit4"), "typed here")
+
+    def test_error_text_is_text(self):
+        for entry in ["<b>x</b>", "<img src=x onerror=\"window.__injected = 1\">",
+                      "  a  b   c  ", "&amp; &lt;"]:
+            with self.subTest(entry=entry):
+                _, state = self.calculate("205", "55", entry)
+                self.assert_error_box(state, not_valid(entry))
+                time.sleep(0.1)
+                self.assertEqual(self.js("return [window.__injected === undefined,"
+                                         " document.querySelectorAll('b, img[src=x]').length]"),
+                                 [True, 0])
+                self.close_dialog()
+
+    def test_long_entries(self):
+        suffix = "' is not a valid floating point value."
+        # Shortened to 200 units around one "…"; a surrogate pair at a cut goes whole.
+        for entry, message in [
+                ("x" * 161, "'" + "x" * 161 + suffix),
+                ("x" * 162, "'" + "x" * 99 + "…" + "x" * 61 + suffix),
+                ("a" * 98 + "\U0001F600" + "a" * 300 + "\U0001F600" + "b" * 60,
+                 "'" + "a" * 98 + "…" + "b" * 60 + suffix),
+        ]:
+            with self.subTest(length=len(entry)):
+                _, state = self.calculate("205", "55", entry)
+                self.assert_error_box(state, message)
+                self.close_dialog()
+
+        # A megabyte in the diameter box: the box is up and drawn within half a second.
+        self.set_boxes("205", "55", "9" * (1 << 20), "0")
+        self.js("window.addEventListener('click', e => { window.__clickAt = e.timeStamp; },"
+                " {capture: true, once: true})")
+        self.el("Button1").click()
+        elapsed = self.browser.js_async("""
+            const done = arguments[arguments.length - 1];
+            const poll = () => {
+              if (document.querySelector('dialog[open]'))
+                requestAnimationFrame(() => done(performance.now() - window.__clickAt));
+              else requestAnimationFrame(poll);
+            };
+            poll();""")
+        print("\n1 MB entry: error box drawn %.0f ms after the click" % elapsed, file=sys.stderr)
+        self.assertLess(elapsed, 500)
+        self.assert_error_box(self.dialog(), "'" + "9" * 99 + "…" + "9" * 61 + suffix)
+        self.assertEqual(self.value("Edit4"), "0")
+
+    def test_separator_follows_the_language(self):
+        self.assertEqual(self.js("return navigator.languages[0]").split("-")[0], "en")
+        self.assertEqual(self.calculate("205", "55", "16.5"), ("648", None))
+        _, state = self.calculate("205", "55", "16,5")
+        self.assert_error_box(state, not_valid("16,5"))
+        self.close_dialog()
+        # The language changes while the page is open. Chromium changes
+        # navigator.languages on DevTools' word but sends no languagechange
+        # event itself, so the test sends it.
+        agent = self.js("return navigator.userAgent")
+        self.browser.cdp("Emulation.setUserAgentOverride",
+                         {"userAgent": agent, "acceptLanguage": "ru-RU,ru"})
+        self.addCleanup(self.browser.cdp, "Emulation.setUserAgentOverride",
+                        {"userAgent": agent, "acceptLanguage": "en-US,en"})
+        self.assertEqual(self.js("return navigator.languages[0]"), "ru-RU")
+        self.js("window.dispatchEvent(new Event('languagechange'))")
+        self.assertEqual(self.calculate("205", "55", "16,5"), ("648", None))
+        _, state = self.calculate("205", "55", "16.5")
+        self.assert_error_box(state, not_valid("16.5"))
+
+    def test_layout(self):
+        scale = self.check_layout()
+        print("\nlayout scale at %dx%d: %.3f" % (self.size + (scale,)), file=sys.stderr)
+
+    def test_nothing_from_elsewhere(self):
+        self.browser.requested_urls()
+        self.browser.open(self.site.url("/"))
+        self.calculate("abc", "55", "16")
+        self.close_dialog()
+        urls = self.browser.requested_urls()
+        urls += self.js("return performance.getEntries().map(e => e.name)"
+                        ".filter(n => /^[a-z]+:/.test(n))")
+        self.assertTrue(urls)
+        for url in urls:
+            self.assertTrue(url.startswith((self.site.origin + "/", "data:",
+                                            "blob:" + self.site.origin + "/")), url[:100])
+        self.assertEqual(self.js("return window.__violations"), [])
+        self.assertEqual(self.browser.console_errors(), [])
+        csp = self.js("const m = document.querySelector("
+                      "'meta[http-equiv=\"Content-Security-Policy\" i]'); return m && m.content")
+        self.assertIsNotNone(csp, "no Content-Security-Policy meta")
+        directives = {d.split()[0]: d.split()[1:] for d in csp.split(";") if d.strip()}
+        # Only the page's own origin, and WebAssembly compiled from its own bytes.
+        self.assertEqual(directives.get("default-src", [])[:1], ["'self'"])
+        for directive, sources in directives.items():
+            self.assertLessEqual(set(sources), {"'self'", "'wasm-unsafe-eval'", "'none'"},
+                                 directive)
+        self.assertIn("'wasm-unsafe-eval'", directives.get("script-src", directives["default-src"]))
+        self.assertEqual(self.js("return [...document.scripts].filter(s => !s.src).length"), 0)
+        self.assertEqual(self.js("return [...document.querySelectorAll('*')].filter(e =>"
+                                 " [...e.attributes].some(a => a.name.startsWith('on'))).length"), 0)
+
+
+class PhonePage(PageCase):
+    """A 360 × 640 screen with touch, at two device pixels per CSS pixel."""
+
+    def setUp(self):
+        self.browser.viewport(360, 640, scale=2, mobile=True)
+        super().setUp()
+
+    def test_first_page_fits(self):
+        got = self.js("""
+            const d = document.documentElement, out = [];
+            for (const id of ['PageControl1', 'Label1', 'Label2', 'Label3', 'Label4',
+                              'Edit1', 'Edit2', 'Edit3', 'Edit4', 'Button1',
+                              ...[...document.querySelectorAll('[role=tab]')].map(t => t.id)]) {
+              const r = document.getElementById(id).getBoundingClientRect();
+              if (r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5
+                  || r.width === 0) out.push(id + ' ' + JSON.stringify(r));
+            }
+            return [innerWidth, d.scrollWidth <= d.clientWidth, out];""")
+        self.assertEqual(got, [360, True, []])
+        scale = self.check_layout()
+        self.assertGreater(scale * WINDOW[0], 300, "the page does not use the screen's width")
+
+    def tap(self, element_id):
+        """A finger's tap on the middle of the element, as the touch screen sends it."""
+        x, y = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2]", element_id)
+        self.browser.cdp("Input.dispatchTouchEvent",
+                         {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def test_taps(self):
+        self.set_boxes("205", "55", "16", "0")
+        for box in ["Edit1", "Edit3", "Edit4"]:
+            with self.subTest(tap=box):
+                self.tap(box)
+                self.wait_for(lambda: self.js("return document.activeElement.id") == box)
+                self.assertEqual(self.js("const e = document.activeElement;"
+                                         "return [e.id, e.selectionStart === e.selectionEnd]"),
+                                 [box, True])
+        self.tap("Button1")
+        self.assertEqual(self.wait_for(lambda: self.value("Edit4") == "635"), True)
+
+    def test_error_box_fits(self):
+        for entry in ["x" * 100000, "x" * 300 + " " + "y" * 300]:
+            with self.subTest(length=len(entry)):
+                _, state = self.calculate("205", "55", entry)
+                self.assertIsNotNone(state)
+                left, top, right, bottom = state["rect"]
+                self.assertGreaterEqual(left, 0)
+                self.assertGreaterEqual(top, 0)
+                self.assertLessEqual(right, 360)
+                self.assertLessEqual(bottom, 640)
+                self.assertEqual(self.js("const d = document.documentElement;"
+                                         "return d.scrollWidth <= d.clientWidth"), True)
+                self.close_dialog()
+
+
+class RussianBrowser(PageCase):
+    lang = "ru-RU"
+
+    def test_separator_is_the_comma(self):
+        self.assertEqual(self.js("return navigator.languages[0]").split("-")[0], "ru")
+        self.assertEqual(self.calculate("205", "55", "16,5"), ("648", None))
+        self.assertEqual(self.calculate("1,5E15", "50", "0"), ("1,5E15", None))
+        _, state = self.calculate("205", "55", "16.5")
+        self.assert_error_box(state, not_valid("16.5"))
+
+
+class Offline(PageCase):
+    """After one visit the service worker gives the whole site back without the server."""
+
+    def setUp(self):
+        pass
+
+    def test_offline_after_one_visit(self):
+        self.browser.open(self.site.url("/"))
+        worker = self.browser.js_async("""
+            const done = arguments[arguments.length - 1];
+            navigator.serviceWorker.ready.then(async r => {
+              const cached = [];
+              for (const name of await caches.keys())
+                for (const request of await (await caches.open(name)).keys())
+                  cached.push(new URL(request.url).pathname);
+              done([r.active.scriptURL, cached]);
+            }, e => done(String(e)));""")
+        self.assertIsInstance(worker, list, worker)
+        script, cached = worker
+        files = {"/" + os.path.relpath(os.path.join(d, f), self.site.directory).replace(os.sep, "/")
+                 for d, _, names in os.walk(self.site.directory) for f in names}
+        files.discard(urllib.parse.urlsplit(script).path)
+        self.assertEqual(files - set(cached) - ({"/index.html"} if "/" in cached else set()), set())
+        self.site.stop()
+        for path in ["/", "/index.html"]:
+            with self.subTest(path=path):
+                self.browser.open(self.site.url(path))
+                self.assertEqual(self.browser.driver.title, webpage.TITLE)
+                self.assertEqual(self.calculate("205", "55", "16"), ("635", None))
+                _, state = self.calculate("205", "55", "qq")
+                self.assert_error_box(state, not_valid("qq"))
+
+
+class SingleFile(PageCase):
+    """tyreheight.html alone in a directory, opened from file://."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.mkdtemp(prefix="tyreheight-single-")
+        shutil.copy(SINGLE, cls.directory)
+        cls.browser = webpage.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        shutil.rmtree(cls.directory, ignore_errors=True)
+
+    def setUp(self):
+        self.browser.requested_urls()
+        self.url = "file://" + os.path.join(self.directory, os.path.basename(SINGLE))
+        self.browser.open(self.url)
+
+    def test_from_the_disk(self):
+        self.assertEqual(self.browser.driver.title, webpage.TITLE)
+        self.assertEqual(self.calculate("205", "55", "16"), ("635", None))
+        _, state = self.calculate("abc", "55", "16")
+        self.assert_error_box(state, not_valid("abc"))
+        self.close_dialog()
+        for url in self.browser.requested_urls():
+            self.assertTrue(url == self.url or url.startswith(("data:", "blob:")), url[:100])
+        self.assertEqual(self.js("return window.__violations"), [])
+
+        # Its script is allowed by its hash, and nothing else inline is.
+        class Scripts(html.parser.HTMLParser):
+            def __init__(self):
+                super().__init__(convert_charrefs=False)
+                self.inline, self.csp, self._in = [], None, None
+
+            def handle_starttag(self, tag, attrs):
+                attrs = dict(attrs)
+                if tag == "script" and "src" not in attrs:
+                    self._in = []
+                if tag == "meta" and (attrs.get("http-equiv") or "").lower() == "content-security-policy":
+                    self.csp = attrs.get("content")
+
+            def handle_data(self, data):
+                if self._in is not None:
+                    self._in.append(data)
+
+            def handle_endtag(self, tag):
+                if tag == "script" and self._in is not None:
+                    self.inline.append("".join(self._in))
+                    self._in = None
+
+        with open(SINGLE, encoding="utf-8") as f:
+            parsed = Scripts()
+            parsed.feed(f.read())
+        self.assertIsNotNone(parsed.csp)
+        self.assertIn("default-src 'self'", parsed.csp)
+        self.assertIn("'wasm-unsafe-eval'", parsed.csp)
+        self.assertNotIn("'unsafe-inline'", parsed.csp)
+        self.assertTrue(parsed.inline)
+        for script in parsed.inline:
+            digest = base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode()
+            self.assertIn("'sha256-%s'" % digest, parsed.csp)
+
+
+def main():
+    global SITE, SINGLE, ABOUT
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--single", required=True)
+    parser.add_argument("--about", action="append", required=True)
+    args, rest = parser.parse_known_args()
+    if len(args.about) != 4:
+        parser.error("--about takes the about page's four lines")
+    SITE, SINGLE, ABOUT = args.site, args.single, args.about
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""Pictures of the web page in headless Chromium:
+
+    tests/web/screenshots.py SITE OUTDIR
+
+writes OUTDIR/web-phone.png (the first page on a 360 × 640 screen at two device
+pixels per CSS pixel, as phones draw it),
+OUTDIR/web-desktop.png (a 1280 × 800 window) and OUTDIR/web-error.png (the
+error box about a long entry on the phone's screen). The README's picture is
+packaging/screenshots/web-phone.png.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webpage  # noqa: E402
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    site_dir, out = sys.argv[1:]
+    os.makedirs(out, exist_ok=True)
+    site = webpage.Site(site_dir)
+    browser = webpage.Browser(size=(1280, 800))
+    try:
+        def save(name):
+            path = os.path.join(out, name)
+            # Two frames, so that what was just changed is drawn.
+            browser.js_async("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+            with open(path, "wb") as f:
+                f.write(browser.driver.get_screenshot_as_png())
+            print("screenshots:", path)
+
+        browser.viewport(1280, 800)
+        browser.open(site.url("/"))
+        save("web-desktop.png")
+
+        browser.viewport(360, 640, scale=2, mobile=True)
+        browser.open(site.url("/"))
+        browser.js("""
+            for (const [id, text] of [['Edit1', '205'], ['Edit2', '55'], ['Edit3', '16']])
+              document.getElementById(id).value = text;
+            document.getElementById('Button1').click();""")
+        save("web-phone.png")
+
+        browser.js("""
+            document.getElementById('Edit3').value = '16.5 ' + 'x'.repeat(400);
+            document.getElementById('Button1').click();""")
+        save("web-error.png")
+    finally:
+        browser.quit()
+        site.stop()
+
+
+if __name__ == "__main__":
+    main()

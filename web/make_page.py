@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""Writes the web page from the form description and the built module.
+
+    make_page.py --form Unit3.ui --template index.html.in --style style.css
+                 --script page.js --loader LOADER.js --wasm MODULE.wasm
+                 --sw sw.js.in --asset NAME=PATH... --text LABEL=TEXT...
+                 --site DIR --single FILE
+
+The form description (Qt Designer's format, also read by the Qt and Win32
+front ends) is the one source of the layout and texts: the page's controls,
+their rectangles (as CSS rules in units of one desktop pixel) and the tab
+order come from it. --text fills the labels the description leaves empty
+(the about lines, set at build time).
+
+DIR gets what the site serves: index.html, tyreheight.css, tyreheight.js
+(the module's loader and the page's script), tyreheight.wasm, the manifest,
+the service worker and the assets. FILE is the same page as one file, its
+style, script, wasm and pictures inside it, allowed by their hashes.
+"""
+import argparse
+import base64
+import hashlib
+import html
+import json
+import os
+import shutil
+import sys
+import xml.etree.ElementTree as ET
+
+
+def fail(message):
+    sys.exit(f"make_page: {message}")
+
+
+def prop(widget, name):
+    for p in widget.findall("property"):
+        if p.get("name") == name:
+            return p
+    return None
+
+
+def rect_of(widget):
+    p = prop(widget, "geometry")
+    if p is None or p.find("rect") is None:
+        fail(f"{widget.get('name')} has no geometry")
+    r = p.find("rect")
+    return tuple(int(r.find(k).text) for k in ("x", "y", "width", "height"))
+
+
+def text_of(element):
+    if element is None:
+        return None
+    s = element.find("string")
+    return None if s is None else (s.text or "")
+
+
+def centred(widget):
+    p = prop(widget, "alignment")
+    value = p.find("set").text if p is not None and p.find("set") is not None else ""
+    return "AlignHCenter" in value or "AlignCenter" in value
+
+
+def u(n):
+    return f"calc({n} * var(--u))"
+
+
+class Form:
+    """What the page needs of the form description."""
+
+    def __init__(self, path, texts):
+        self.source = os.path.basename(path)
+        root = ET.parse(path).getroot()
+        form = root.find("widget")
+        self.name = form.get("name")
+        self.caption = text_of(prop(form, "windowTitle")) or ""
+        _, _, self.width, self.height = rect_of(form)
+        tabs = [w for w in form.findall("widget") if w.get("class") == "QTabWidget"]
+        if len(tabs) != 1:
+            fail("the form must hold exactly one tab control")
+        self.tab = tabs[0]
+        current = prop(self.tab, "currentIndex")
+        self.current = int(current.find("number").text) if current is not None else 0
+        self.tab_order = [t.text for t in root.findall("tabstops/tabstop")]
+        self.texts = texts
+        self.pages = self.tab.findall("widget")
+
+    def page_title(self, page):
+        for a in page.findall("attribute"):
+            if a.get("name") == "title":
+                return text_of(a) or ""
+        return ""
+
+    def ordered(self, page):
+        """A page's controls in document order: the tab stops in tab order,
+        each after the labels naming it, then the rest as described."""
+        controls = page.findall("widget")
+        by_name = {c.get("name"): c for c in controls}
+        buddies = {}
+        for c in controls:
+            b = prop(c, "buddy")
+            if b is not None:
+                buddies.setdefault(b.find("cstring").text, []).append(c.get("name"))
+        names = []
+        for name in self.tab_order:
+            if name in by_name:
+                names += buddies.get(name, [])
+                names.append(name)
+        names += [c.get("name") for c in controls if c.get("name") not in names]
+        return [by_name[n] for n in names]
+
+    def text(self, widget):
+        name = widget.get("name")
+        if name in self.texts:
+            return self.texts[name]
+        return text_of(prop(widget, "text")) or ""
+
+    def control_html(self, widget, picture):
+        name = widget.get("name")
+        cls = widget.get("class")
+        esc = html.escape
+        if cls == "QLabel" and prop(widget, "text") is None:
+            return (f'<div id="{name}" class="control image">'
+                    f'<img src="{esc(picture)}" width="130" height="130" alt=""></div>')
+        if cls == "QLabel":
+            klass = "control label centre" if centred(widget) else "control label"
+            buddy = prop(widget, "buddy")
+            text = esc(self.text(widget))
+            if buddy is not None:
+                return f'<label id="{name}" class="{klass}" for="{buddy.find("cstring").text}">{text}</label>'
+            return f'<div id="{name}" class="{klass}">{text}</div>'
+        if cls == "QLineEdit":
+            return (f'<input id="{name}" class="control edit" type="text" value="{esc(self.text(widget), quote=True)}"'
+                    ' autocomplete="off" autocapitalize="off" spellcheck="false">')
+        if cls == "QPushButton":
+            return f'<button id="{name}" class="control button" type="button">{esc(self.text(widget))}</button>'
+        fail(f"{name}: no page control for class {cls}")
+
+    def body(self, picture):
+        lines = [f'<div id="{self.tab.get("name")}" class="tabs">',
+                 '<div class="tab-strip" role="tablist">']
+        for i, page in enumerate(self.pages):
+            name = page.get("name")
+            selected = i == self.current
+            lines.append(f'<button id="tab-{name}" type="button" role="tab" aria-controls="{name}"'
+                         f' aria-selected="{"true" if selected else "false"}" tabindex="{0 if selected else -1}">'
+                         f'{html.escape(self.page_title(page))}</button>')
+        lines += ["</div>", '<div class="tab-panels">']
+        for i, page in enumerate(self.pages):
+            name = page.get("name")
+            hidden = "" if i == self.current else " hidden"
+            lines.append(f'<div id="{name}" role="tabpanel" aria-labelledby="tab-{name}"{hidden}>')
+            lines += [self.control_html(c, picture) for c in self.ordered(page)]
+            lines.append("</div>")
+        lines += ["</div>", "</div>"]
+        return "\n".join(lines)
+
+    def css(self):
+        rules = [f"/* Generated from {self.source}: the form's size and the controls' rectangles in desktop pixels. */",
+                 f":root {{ --form-width: {self.width}; --form-height: {self.height}; }}"]
+        for page in self.pages:
+            for c in page.findall("widget"):
+                x, y, w, h = rect_of(c)
+                rules.append(f"#{c.get('name')} {{ left: {u(x)}; top: {u(y)}; width: {u(w)}; height: {u(h)}; }}")
+        return "\n".join(rules) + "\n"
+
+
+def read(path, mode="r"):
+    with open(path, mode, **({} if "b" in mode else {"encoding": "utf-8"})) as f:
+        return f.read()
+
+
+def write(path, data):
+    mode = "wb" if isinstance(data, bytes) else "w"
+    with open(path, mode, **({} if mode == "wb" else {"encoding": "utf-8", "newline": "\n"})) as f:
+        f.write(data)
+
+
+def sha256(text):
+    return "sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
+
+
+def data_uri(path, kind):
+    return f"data:{kind};base64," + base64.b64encode(read(path, "rb")).decode("ascii")
+
+
+MIME = {".svg": "image/svg+xml", ".png": "image/png", ".jpg": "image/jpeg"}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    for option in ("form", "template", "style", "script", "loader", "wasm", "sw", "site", "single"):
+        ap.add_argument("--" + option, required=True)
+    ap.add_argument("--asset", action="append", default=[], help="NAME=PATH, copied into the site")
+    ap.add_argument("--text", action="append", default=[], help="LABEL=TEXT")
+    args = ap.parse_args()
+
+    texts = dict(t.split("=", 1) for t in args.text)
+    assets = dict(a.split("=", 1) for a in args.asset)
+    for needed in ("wheel.svg", "wheel-192.png", "wheel-512.png", "tyre.jpg"):
+        if needed not in assets:
+            fail(f"no --asset {needed}=PATH")
+    form = Form(args.form, texts)
+    template = read(args.template)
+    style = read(args.style) + "\n" + form.css()
+    script = read(args.loader).rstrip() + "\n" + read(args.script)
+    manifest = {
+        "name": form.caption,
+        "short_name": form.caption,
+        "lang": "ru",
+        "start_url": "./",
+        "scope": "./",
+        "display": "standalone",
+        "background_color": "#d4d0c8",
+        "theme_color": "#d4d0c8",
+        "icons": [
+            {"src": "wheel.svg", "sizes": "any", "type": "image/svg+xml"},
+            {"src": "wheel-192.png", "sizes": "192x192", "type": "image/png"},
+            {"src": "wheel-512.png", "sizes": "512x512", "type": "image/png"},
+        ],
+    }
+
+    def page(csp, head, body_end, picture):
+        out = template
+        for key, value in (("@CSP@", html.escape(csp, quote=False).replace('"', "&quot;")), ("@CAPTION@", html.escape(form.caption)),
+                           ("@HEAD@", head), ("@FORM_NAME@", form.name), ("@FORM@", form.body(picture)),
+                           ("@BODY_END@", body_end)):
+            out = out.replace(key, value)
+        return out
+
+    # The site.
+    site = args.site
+    if os.path.isdir(site):
+        shutil.rmtree(site)
+    os.makedirs(site)
+    files = {
+        "tyreheight.css": style,
+        "tyreheight.js": script,
+        "tyreheight.wasm": read(args.wasm, "rb"),
+        "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=2) + "\n",
+    }
+    for name, path in assets.items():
+        files[name] = read(path, "rb")
+    files["index.html"] = page(
+        "default-src 'self' 'wasm-unsafe-eval'",
+        "\n".join(['<link rel="manifest" href="manifest.webmanifest">',
+                   '<link rel="icon" href="wheel.svg" type="image/svg+xml">',
+                   '<link rel="apple-touch-icon" href="wheel-192.png">',
+                   '<link rel="stylesheet" href="tyreheight.css">',
+                   '<script src="tyreheight.js" defer></script>']),
+        "", "tyre.jpg")
+    digest = hashlib.sha256()
+    for name in sorted(files):
+        data = files[name]
+        digest.update(name.encode() + b"\0" + (data if isinstance(data, bytes) else data.encode("utf-8")) + b"\0")
+    cached = ["./"] + sorted(files)
+    files["sw.js"] = (read(args.sw).replace("@VERSION@", digest.hexdigest()[:16])
+                      .replace("@FILES@", json.dumps(cached, indent=2)))
+    for name, data in files.items():
+        write(os.path.join(site, name), data)
+
+    # The single file: the same page with everything inside it.
+    wasm = base64.b64encode(files["tyreheight.wasm"]).decode("ascii")
+    inline_script = f'self.TYREHEIGHT_WASM = "{wasm}";\n' + script
+    if "</script" in inline_script.lower():
+        fail("the script holds </script")
+    icon = data_uri(assets["wheel.svg"], "image/svg+xml")
+    csp = (f"default-src 'self' 'wasm-unsafe-eval'; script-src '{sha256(inline_script)}' 'wasm-unsafe-eval'; "
+           f"style-src '{sha256(style)}'; img-src data:")
+    write(args.single, page(
+        csp,
+        f'<link rel="icon" href="{icon}" type="image/svg+xml">\n<style>{style}</style>',
+        f"<script>{inline_script}</script>",
+        data_uri(assets["tyre.jpg"], "image/jpeg")))
+
+
+main()

@@ -1,0 +1,145 @@
+// The page's shell: the tab control, the boxes' focus, Button1's click handed
+// to the WebAssembly module, and the error box. No arithmetic here: the
+// module calculates and words its errors.
+'use strict';
+(() => {
+  const byId = (id) => document.getElementById(id);
+  const inputs = [byId('Edit1'), byId('Edit2'), byId('Edit3')];
+  const output = byId('Edit4');
+  const button = byId('Button1');
+  const errorBox = byId('ErrorBox');
+  const errorCaption = byId('ErrorCaption');
+  const errorText = byId('ErrorText');
+  const errorOk = byId('ErrorOk');
+
+  // --- The module. The single-file page carries the wasm in its script.
+  const options = { locateFile: () => 'tyreheight.wasm' };
+  if (typeof self.TYREHEIGHT_WASM === 'string') {
+    const bytes = atob(self.TYREHEIGHT_WASM);
+    const binary = new Uint8Array(bytes.length);
+    for (let i = 0; i < bytes.length; ++i) binary[i] = bytes.charCodeAt(i);
+    options.wasmBinary = binary;
+  }
+  let module = null;
+  const ready = createTyreheightModule(options).then((m) => {
+    module = m;
+    setDecimalPoint();
+    m._tyreheight_start();
+    errorCaption.textContent = utf16(m._tyreheight_title(), m._tyreheight_title_length());
+    return m;
+  });
+
+  function utf16(pointer, length) {
+    const units = module.HEAPU16.subarray(pointer >>> 1, (pointer >>> 1) + length);
+    let text = '';
+    for (let i = 0; i < units.length; i += 4096)
+      text += String.fromCharCode.apply(null, units.subarray(i, i + 4096));
+    return text;
+  }
+
+  // --- The decimal separator: the browser language's, read again when it changes.
+  function decimalPoint() {
+    const language = (navigator.languages && navigator.languages[0]) || navigator.language;
+    try {
+      const part = new Intl.NumberFormat(language).formatToParts(1.5).find((p) => p.type === 'decimal');
+      if (part) return part.value;
+    } catch (e) {
+      // An unknown language tag: the default below.
+    }
+    return '.';
+  }
+  function setDecimalPoint() {
+    if (!module) return;
+    const text = decimalPoint();
+    const pointer = module._malloc(2 * text.length + 2);
+    for (let i = 0; i < text.length; ++i) module.HEAPU16[(pointer >>> 1) + i] = text.charCodeAt(i);
+    module._tyreheight_set_decimal_point(pointer, text.length);
+    module._free(pointer);
+  }
+  self.addEventListener('languagechange', setDecimalPoint);
+
+  // --- Button1's click.
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  function calculate(m) {
+    const texts = inputs.map((input) => input.value);
+    const room = texts.reduce((sum, text) => sum + 3 * text.length, 0);
+    const block = m._malloc(room + 1);
+    const args = [];
+    let at = block;
+    for (const text of texts) {
+      const { written } = encoder.encodeInto(text, m.HEAPU8.subarray(at, at + 3 * text.length));
+      args.push(at, written);
+      at += written;
+    }
+    const outcome = m._tyreheight_calculate(...args);
+    m._free(block);
+    if (outcome === 0) {
+      const pointer = m._tyreheight_result();
+      output.value = decoder.decode(m.HEAPU8.subarray(pointer, pointer + m._tyreheight_result_length()));
+    } else {
+      showError(utf16(m._tyreheight_error_text(), m._tyreheight_error_length()));
+    }
+  }
+  button.addEventListener('click', () => {
+    if (module) calculate(module);
+    else ready.then(calculate);
+  });
+  // Enter presses the button only with neither Shift, Ctrl nor Alt held.
+  button.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && (event.shiftKey || event.ctrlKey || event.altKey)) event.preventDefault();
+  });
+
+  // --- The error box: one at a time, modal; OK, Enter or Escape closes it.
+  function showError(message) {
+    if (errorBox.open) return;
+    errorText.textContent = message;
+    errorBox.showModal();
+    errorOk.focus();
+  }
+  errorOk.addEventListener('click', () => errorBox.close());
+  errorBox.addEventListener('close', () => button.focus());
+
+  // --- A box focused other than by a click or tap into it has its whole text selected.
+  for (const input of [...inputs, output]) {
+    let byPointer = false;
+    input.addEventListener('pointerdown', () => { byPointer = true; });
+    input.addEventListener('pointercancel', () => { byPointer = false; });
+    input.addEventListener('click', () => { byPointer = false; });
+    input.addEventListener('focus', () => {
+      if (!byPointer) input.select();
+      byPointer = false;
+    });
+  }
+
+  // --- The tab control: a WAI-ARIA tablist; arrows, Home and End move between the pages.
+  const tabs = Array.from(document.querySelectorAll('[role="tab"]'));
+  function selectTab(tab) {
+    for (const t of tabs) {
+      const selected = t === tab;
+      t.setAttribute('aria-selected', String(selected));
+      t.tabIndex = selected ? 0 : -1;
+      byId(t.getAttribute('aria-controls')).hidden = !selected;
+    }
+    tab.focus();
+  }
+  tabs.forEach((tab, index) => {
+    tab.addEventListener('click', () => selectTab(tab));
+    tab.addEventListener('keydown', (event) => {
+      const last = tabs.length - 1;
+      const target = {
+        ArrowRight: tabs[index === last ? 0 : index + 1],
+        ArrowLeft: tabs[index === 0 ? last : index - 1],
+        Home: tabs[0],
+        End: tabs[last],
+      }[event.key];
+      if (!target || event.altKey || event.ctrlKey || event.metaKey) return;
+      event.preventDefault();
+      selectTab(target);
+    });
+  });
+
+  // --- Offline after one visit: the service worker keeps the whole site.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+})();
