@@ -1,6 +1,7 @@
 #include "shell.h"
 
 #include "Unit3.h"
+#include "art.h"
 #include "calculation/float_mode.h"
 #include "calculation/number_text.h"
 #include "rules/dispatch.h"
@@ -103,6 +104,12 @@ const QString& ApplicationTitle() {
 }
 
 void LoadQtTranslations(QApplication& app) {
+    // Qt's own texts are English: for an English or C desktop there is no
+    // file to look for.
+    const QStringList languages = QLocale::system().uiLanguages();
+    if (languages.isEmpty() || languages.first() == QLatin1String("C") ||
+        languages.first().startsWith(QLatin1String("en")))
+        return;
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -111,18 +118,10 @@ void LoadQtTranslations(QApplication& app) {
         delete translator;
 }
 
-QIcon ApplicationIcon() {
-    // An icon made from an SVG file keeps any pixmap added to it for the
-    // size it has and draws every other size.
-    QIcon icon(QString::fromLatin1(kScalableIconPath));
-    icon.addFile(QString::fromLatin1(kIconPath), QSize(32, 32));
-    return icon;
-}
-
 void SetUpApplication(QApplication& app) {
     LoadQtTranslations(app);
     TitleStorage() = TitleFromPath(QCoreApplication::applicationFilePath());
-    app.setWindowIcon(ApplicationIcon());
+    app.setWindowIcon(art::ApplicationIcon());
     // Matches the windows to the desktop entry. No display name: Qt would
     // append it to every caption.
     QGuiApplication::setDesktopFileName(QStringLiteral(TYREHEIGHT_APP_ID));
@@ -138,15 +137,6 @@ std::unique_ptr<TForm1> CreateMainWindow() {
 
 QWidget* MainWindow() {
     return MainWindowStorage().data();
-}
-
-QFont FormFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    font.setWeight(QFont::Normal);
-    font.setStyle(QFont::StyleNormal);
-    return font;
 }
 
 void Dispatch(const std::function<void()>& handler) noexcept {

@@ -79,18 +79,6 @@ void ReadDecimalSeparator();
 
 // --- Window ---------------------------------------------------------------
 
-// "MS Sans Serif" at 11 pixels, or the desktop's sans-serif where it is missing.
-QFont FormFont();
-// Resource paths of the art.
-inline constexpr char kIconPath[] = ":/tyreheight/wheel-32.png";
-inline constexpr char kScalableIconPath[] = ":/tyreheight/wheel.svg";
-// The application and window icon at every size: the 32x32 picture for
-// 32 device pixels, the drawing for any other (Qt's SVG icon engine: Debian
-// 12 libqt6svg6, 13 qt6-svg-plugins), so scaled title bars and task bars get a
-// sharp wheel. Without the engine only the 32x32 picture is there.
-QIcon ApplicationIcon();
-inline constexpr char kPicturePath[] = ":/tyreheight/tyre.jpg";
-
 // Moves the not yet shown `window` to rules::CentredPlace on Qt's screens,
 // and once more when the window manager's frame becomes known, so that the
 // frame ends up centred.
