@@ -2,7 +2,6 @@
 
 #include "build_info.h"
 #include "art.h"
-#include "shell.h"
 
 #include "calculation/tyre_height.h"
 
@@ -13,7 +12,10 @@
 #include <QKeyEvent>
 #include <QPixmap>
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+#include <utility>
+
+TForm1::TForm1(Dispatcher dispatch, QWidget* parent)
+    : QWidget(parent), dispatch_(std::move(dispatch)) {
     // Set first, so that every control is created with it.
     setFont(art::FormFont());
     {
@@ -53,7 +55,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button1Clicked() noexcept {
-    shell::Dispatch(this, &TForm1::Button1Click);
+    dispatch_([this] { Button1Click(); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

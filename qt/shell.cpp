@@ -2,9 +2,13 @@
 
 #include "Unit3.h"
 #include "art.h"
+#include "error_box.h"
+#include "placement.h"
+
 #include "calculation/float_mode.h"
 #include "calculation/number_text.h"
 #include "rules/dispatch.h"
+#include "rules/error_text.h"
 #include "rules/separator.h"
 #include "rules/title.h"
 
@@ -16,6 +20,7 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <exception>
 
 #include <xcb/xcb.h>
 
@@ -32,6 +37,15 @@ QPointer<QWidget>& MainWindowStorage() {
     return window;
 }
 
+QWidget* MainWindow() {
+    return MainWindowStorage().data();
+}
+
+// Hands SeparatorOf(QLocale::system()) to the calculation.
+void ReadDecimalSeparator() {
+    calculation::SetDecimalSeparator(SeparatorOf(QLocale::system()));
+}
+
 // Re-reads the separator when the application hears that the locale changed.
 class LocaleWatcher : public QObject {
 public:
@@ -44,6 +58,34 @@ protected:
         return false;
     }
 };
+
+// Applies PlatformOverride to this process; must run before QApplication.
+void ChooseWindowSystem() {
+    const auto platform = PlatformOverride(
+        [](const char* name) { return qgetenv(name); }, XServerAnswers);
+    if (platform)
+        qputenv("QT_QPA_PLATFORM", *platform);
+}
+
+void LoadQtTranslations(QApplication& app) {
+    // Qt's own texts are English: for an English or C desktop there is no
+    // file to look for.
+    const QStringList languages = QLocale::system().uiLanguages();
+    if (languages.isEmpty() || languages.first() == QLatin1String("C") ||
+        languages.first().startsWith(QLatin1String("en")))
+        return;
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+void ShowError(const std::exception& error) {
+    ShowErrorBox(ApplicationTitle(), QString::fromStdU16String(rules::ErrorBoxText(error)),
+                 MainWindow());
+}
 
 }  // namespace
 
@@ -71,19 +113,8 @@ bool XServerAnswers(const QByteArray& display) {
     return answers;
 }
 
-void ChooseWindowSystem() {
-    const auto platform = PlatformOverride(
-        [](const char* name) { return qgetenv(name); }, XServerAnswers);
-    if (platform)
-        qputenv("QT_QPA_PLATFORM", *platform);
-}
-
 std::string SeparatorOf(const QLocale& locale) {
     return rules::SeparatorOf(locale.decimalPoint().toStdU16String());
-}
-
-void ReadDecimalSeparator() {
-    calculation::SetDecimalSeparator(SeparatorOf(QLocale::system()));
 }
 
 void PrepareCalculation() {
@@ -103,21 +134,6 @@ const QString& ApplicationTitle() {
     return TitleStorage();
 }
 
-void LoadQtTranslations(QApplication& app) {
-    // Qt's own texts are English: for an English or C desktop there is no
-    // file to look for.
-    const QStringList languages = QLocale::system().uiLanguages();
-    if (languages.isEmpty() || languages.first() == QLatin1String("C") ||
-        languages.first().startsWith(QLatin1String("en")))
-        return;
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
 void SetUpApplication(QApplication& app) {
     LoadQtTranslations(app);
     TitleStorage() = TitleFromPath(QCoreApplication::applicationFilePath());
@@ -129,14 +145,11 @@ void SetUpApplication(QApplication& app) {
 }
 
 std::unique_ptr<TForm1> CreateMainWindow() {
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<TForm1>(
+        [](const std::function<void()>& handler) { Dispatch(handler); });
     MainWindowStorage() = form.get();
     PlaceCentred(*form);
     return form;
-}
-
-QWidget* MainWindow() {
-    return MainWindowStorage().data();
 }
 
 void Dispatch(const std::function<void()>& handler) noexcept {

@@ -224,11 +224,15 @@ private Q_SLOTS:
         const SeenBox& box = boxes.Seen()[0];
         QCOMPARE(box.caption, QStringLiteral(EXPECTED_TITLE));
         QCOMPARE(box.text, message);
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // Drawn and read out as it is: markup stays text.
+        QCOMPARE(box.drawnText, message);
+        QCOMPARE(box.accessibleText, message);
+        QVERIFY(box.alert);
+        QVERIFY(box.stopIcon);
+        QCOMPARE(box.standardButtons,
+                 QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
         QCOMPARE(box.buttonCount, 1);
-        QCOMPARE(box.textFormat, Qt::PlainText);
-        QCOMPARE(box.labelFormat, Qt::PlainText);
+        QVERIFY(box.okHasFocus);
         QVERIFY(box.labelWhole);
         QCOMPARE(box.parent, form_.get());
         QVERIFY(box.modal);
