@@ -24,10 +24,6 @@
 
 #include <xcb/xcb.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace shell {
 namespace {
 
@@ -84,15 +80,6 @@ void LoadQtTranslations(QApplication& app) {
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
-}
-
-// Creating the window hands the window system its icon at every size, through
-// copies of all of them that are freed at once; glibc keeps the freed pages
-// (some 400 KiB) unless asked to give them back.
-void ReturnFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 void ShowError(const std::exception& error) {
@@ -176,7 +163,6 @@ int Run(int argc, char** argv) {
     SetUpApplication(app);
     const std::unique_ptr<TForm1> form = CreateMainWindow();
     form->show();
-    ReturnFreedMemory();
     QApplication::exec();
     return 0;
 }
