@@ -64,7 +64,11 @@ int main(int argc, char** argv) {
                                                  : Read(args[1], "svg", size);
         if (image.isNull() || image.size() != QSize(size, size))
             return 1;
-        out << "alignas(16) const unsigned int kPixels" << size << "[] = {";
+        // 64 KiB and more start on a 64 KiB boundary: the kernel maps the
+        // pages around each page read, within such a block, so a picture of
+        // its own blocks is in memory only once it is read itself.
+        out << "alignas(" << (size * size * 4 >= 65536 ? 65536 : 16)
+            << ") const unsigned int kPixels" << size << "[] = {";
         int column = 0;
         for (int y = 0; y < size; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
