@@ -13,7 +13,7 @@ QFont FormFont();
 // 24, 32, 48, 64, 128 and 256 pixels, so that title bars and task bars, scaled
 // or not, get a sharp wheel. 32 is the 16-colour picture resources/wheel-32.png;
 // the others are the drawing resources/wheel.svg. Both were decoded at build
-// time (qt/draw_icons.cpp): nothing is read or drawn at start-up. The window
+// time (qt/tools/draw_icons.cpp): nothing is read or drawn at start-up. The window
 // system is offered the sizes up to 128 pixels.
 QIcon ApplicationIcon();
 

@@ -1,5 +1,5 @@
 #pragma once
-// The window icon's pixels, made at build time by qt/draw_icons.cpp.
+// The window icon's pixels, made at build time by qt/tools/draw_icons.cpp.
 
 namespace art {
 
