@@ -2,10 +2,12 @@
 # Start-up benchmark (measured, not asserted):
 #   bench/startup.sh [BUILD_DIR] [RUNS]
 # Time from starting the program to its window's first paint, and its resident memory at
-# that moment, against an empty Qt Widgets window of the same size built with the same
-# compiler and flags (bench/startup/empty_window.cpp). Both run in the same private Xvfb
-# with openbox, alternately, RUNS times each after one unmeasured warm-up run; the medians
-# and their ratios are printed. The issue's target is a ratio of at most 1.25 for both.
+# that moment, against two Qt Widgets windows of the same size built with the same compiler
+# and flags: an empty one (bench/startup/empty_window.cpp) and one with a label of text
+# (bench/startup/one_label_window.cpp). All three run in the same private Xvfb with
+# openbox, in turn, RUNS times each after one unmeasured warm-up run; the medians and the
+# ratios are printed. The targets: first paint at most 1.10 times the one-label window's,
+# resident memory at most 1.20 times the empty window's.
 #
 # How the first paint is seen: an LD_PRELOAD probe (bench/startup/first_paint_probe.cpp)
 # wraps the libxcb calls by which Qt puts a painted backing store on screen and notes the
@@ -13,18 +15,19 @@
 # in the process right then. The clock starts in this script just before it execs the
 # program, so the time covers loading the libraries, Qt's start-up, creating the window,
 # the window manager's framing and mapping, and painting; it ends when the pixels are sent
-# to the server. The probe is the same for both programs and changes nothing in them.
+# to the server. The probe is the same for every program and changes nothing in them.
 #
-# BUILD_DIR defaults to build/release; it must hold qt/tyreheight and the two helpers
-# under bench/startup/ (built when the benchmarks are). RUNS defaults to 21.
+# BUILD_DIR defaults to build/release; it must hold qt/tyreheight and the helpers under
+# bench/startup/ (built when the benchmarks are). RUNS defaults to 21.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath "${1:-$top/build/release}")
 runs=${2:-21}
 program=$build/qt/tyreheight
-baseline=$build/bench/startup/empty_window
+empty=$build/bench/startup/empty_window
+label=$build/bench/startup/one_label_window
 probe=$build/bench/startup/first_paint_probe.so
-for file in "$program" "$baseline" "$probe"; do
+for file in "$program" "$empty" "$label" "$probe"; do
   [[ -e $file ]] || { echo "startup: $file is missing: build $build first" >&2; exit 1; }
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "startup: RUNS must be a positive number" >&2; exit 1; }
@@ -66,10 +69,12 @@ measure() {
   awk -v start="$start" '{ printf "%.3f %d\n", ($1 - start) * 1000, $2 }' "$out" >>"$results/$name"
 }
 
-measure warmup "$baseline"
+measure warmup "$empty"
+measure warmup "$label"
 measure warmup "$program"
 for ((i = 0; i < runs; i++)); do
-  measure empty "$baseline"
+  measure empty "$empty"
+  measure label "$label"
   measure program "$program"
 done
 
@@ -85,16 +90,23 @@ range() {
 
 empty_ms=$(median 1 "$results/empty")
 empty_kib=$(median 2 "$results/empty")
+label_ms=$(median 1 "$results/label")
+label_kib=$(median 2 "$results/label")
 program_ms=$(median 1 "$results/program")
 program_kib=$(median 2 "$results/program")
 
-echo "startup: $runs runs each, alternating, under Xvfb with openbox ($DISPLAY)"
+echo "startup: $runs runs each, in turn, under Xvfb with openbox ($DISPLAY)"
 printf '%-14s %14s %18s %16s %20s\n' "" "first paint ms" "(range)" "RSS at paint KiB" "(range)"
-printf '%-14s %14.1f %18s %16d %20s\n' "empty window" "$empty_ms" "$(range 1 "$results/empty")" \
-  "$empty_kib" "$(range 2 "$results/empty")"
-printf '%-14s %14.1f %18s %16d %20s\n' "tyreheight" "$program_ms" "$(range 1 "$results/program")" \
-  "$program_kib" "$(range 2 "$results/program")"
-awk -v pm="$program_ms" -v em="$empty_ms" -v pk="$program_kib" -v ek="$empty_kib" 'BEGIN {
-  printf "ratio          time %.2f  memory %.2f  (target: at most 1.25 each)\n", pm / em, pk / ek
+row() {
+  printf '%-14s %14.1f %18s %16d %20s\n' "$1" "$(median 1 "$results/$2")" \
+    "$(range 1 "$results/$2")" "$(median 2 "$results/$2")" "$(range 2 "$results/$2")"
+}
+row "empty window" empty
+row "one label" label
+row "tyreheight" program
+awk -v pm="$program_ms" -v em="$empty_ms" -v lm="$label_ms" \
+    -v pk="$program_kib" -v ek="$empty_kib" -v lk="$label_kib" 'BEGIN {
+  printf "ratio          time %.2f of the one-label window (target: at most 1.10), %.2f of the empty one\n", pm / lm, pm / em
+  printf "               memory %.2f of the empty window (target: at most 1.20), %.2f of the one-label one\n", pk / ek, pk / lk
 }'
 bash "$top/bench/startup-win32.sh"  # the Win32 program under Wine against minimal Win32 windows

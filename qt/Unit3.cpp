@@ -1,21 +1,33 @@
 #include "Unit3.h"
 
 #include "build_info.h"
-#include "shell.h"
+#include "art.h"
 
 #include "calculation/tyre_height.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPixmap>
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+#include <utility>
+
+TForm1::TForm1(Dispatcher dispatch, QWidget* parent)
+    : QWidget(parent), dispatch_(std::move(dispatch)) {
     // Set first, so that every control is created with it.
-    setFont(shell::FormFont());
-    ui.setupUi(this);
-    setWindowIcon(shell::ApplicationIcon());
+    setFont(art::FormFont());
+    {
+        // uic builds each page without a parent and gives it to the tab widget
+        // when it is full, so the controls would first lay their texts out in
+        // the application's font: a font loaded for nothing at start-up.
+        const QFont applicationFont = QApplication::font();
+        QApplication::setFont(font());
+        ui.setupUi(this);
+        QApplication::setFont(applicationFont);
+    }
+    setWindowIcon(art::ApplicationIcon());
     // Set before the native window exists, so nothing is re-created.
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
@@ -43,7 +55,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button1Clicked() noexcept {
-    shell::Dispatch(this, &TForm1::Button1Click);
+    dispatch_([this] { Button1Click(); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -102,5 +114,5 @@ void TForm1::ShowPicture() {
     // Decoded when the about page first shows, not at start-up; drawn at its
     // own size from the corner, so the control's 129 x 129 clips it.
     pictureLoaded_ = true;
-    ui.Image1->setPixmap(QPixmap(QString::fromLatin1(shell::kPicturePath)));
+    ui.Image1->setPixmap(QPixmap(QString::fromLatin1(art::kPicturePath)));
 }

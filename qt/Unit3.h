@@ -5,15 +5,21 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // Runs one event handler and deals with whatever leaves it: nothing may be
+    // thrown into Qt. The shell hands in its dispatch boundary.
+    using Dispatcher = std::function<void(const std::function<void()>& handler)>;
+
+    explicit TForm1(Dispatcher dispatch, QWidget* parent = nullptr);
 
     // OnClick of Button1: Edit4 gets the tyre height of Edit1..Edit3. Catches
     // nothing: on failure Edit4 keeps its text and the exception goes to the
-    // shell's dispatch boundary.
+    // dispatcher.
     void Button1Click();
 
     // The controls, named as in the form description.
@@ -29,5 +35,6 @@ private:
     bool ButtonEvent(QEvent* event);
     void ShowPicture();
 
+    Dispatcher dispatch_;
     bool pictureLoaded_ = false;
 };

@@ -1,21 +1,21 @@
-// ShowError: the box, its owner and the topmost band while it is up.
+#include "error_box.h"
 
-#include "shell.h"
-
-#include "rules/error_text.h"
 #include "rules/placement.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
-#include <QLayout>
-#include <QMargins>
-#include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
-#include <QTextDocument>
+#include <QStyle>
+#include <QTextLayout>
 #include <QTextOption>
-#include <QWidget>
 #include <QWindow>
 #include <QtMath>
 
@@ -24,153 +24,166 @@
 namespace shell {
 namespace {
 
-// On screens up to 1024 pixels wide QMessageBox lets a long unbroken text
-// make the box as wide as the screen, leaving no room for the window
-// manager's frame, and it sizes itself that way again on every layout
-// request, undoing any narrowing done once on show. Its switch to wrapping
-// anywhere does not last either: the label resets its wrap mode whenever it
-// lays out its text anew. So the box fits itself to the screen, frame included,
-// after each of QMessageBox's own sizings and whenever it is moved: with the
-// frame known once the window manager has framed the box, the owner's frame
-// (same manager) until then.
-class ErrorBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    bool event(QEvent* event) override {
-        const bool handled = QMessageBox::event(event);
-        switch (event->type()) {
-        case QEvent::LayoutRequest:
-        case QEvent::Move:
-        case QEvent::Resize:
-            if (isVisible())
-                KeepOnScreen();
-            break;
-        default:
-            break;
-        }
-        return handled;
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (wrapAnywhere_ && event->type() == QEvent::Paint && watched == Label())
-            WrapTextAnywhere();
-        return QMessageBox::eventFilter(watched, event);
-    }
-
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        KeepOnScreen();
-    }
-
-private:
-    QMargins Frame() const {
-        if (const QWindow* native = windowHandle(); native && !native->frameMargins().isNull())
-            return native->frameMargins();
-        if (const QWidget* owner = parentWidget(); owner && owner->windowHandle())
-            return owner->windowHandle()->frameMargins();
-        return {};
-    }
-
-    QLabel* Label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
-
-    // Lets the text break between any two characters, from now on and again
-    // before each painting. Public API offers no wrap mode but at word
-    // boundaries; the label's text document has one.
-    void WrapTextAnywhere() {
-        QLabel* const label = Label();
-        if (!label)
-            return;
-        if (!wrapAnywhere_) {
-            wrapAnywhere_ = true;
-            label->installEventFilter(this);
-        }
-        // Has the label lay its text out first, so that it keeps the option.
-        label->heightForWidth(label->width());
-        auto* document = label->findChild<QTextDocument*>();
-        if (!document)
-            return;
-        QTextOption option = document->defaultTextOption();
-        if (option.wrapMode() == QTextOption::WrapAnywhere)
-            return;
-        option.setWrapMode(QTextOption::WrapAnywhere);
-        document->setDefaultTextOption(option);
-        label->update();
-    }
-
-    // The label measures its text in its own wrap mode (Qt 6.8 does so even
-    // after the switch to wrapping anywhere), and painted wrapping anywhere
-    // the text may need a line more: the last one was clipped. The label is
-    // given the height of the text as painted, and the box grows to hold it,
-    // within `highest`.
-    void MakeRoomForPaintedLines(int highest) {
-        QLabel* const label = Label();
-        auto* const document = label ? label->findChild<QTextDocument*>() : nullptr;
-        if (!document || !layout())
-            return;
-        layout()->activate();
-        WrapTextAnywhere();
-        document->setTextWidth(label->contentsRect().width());
-        const QMargins margins = label->contentsMargins();
-        const int needed = qCeil(document->size().height()) + margins.top() + margins.bottom();
-        if (needed <= label->height())
-            return;
-        label->setMinimumHeight(needed);
-        const int height = layout()->totalHeightForWidth(width());
-        setFixedSize(width(), std::min(std::max(height, this->height()), highest));
-        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
-    }
-
-    void KeepOnScreen() {
-        const QRect area = screen()->availableGeometry();
-        const QMargins frame = Frame();
-        const int widest = area.width() - frame.left() - frame.right();
-        const int highest = area.height() - frame.top() - frame.bottom();
-        if ((width() > widest || height() > highest) && layout()) {
-            WrapTextAnywhere();
-            const int width = std::min(this->width(), widest);
-            layout()->activate();
-            const int height = layout()->hasHeightForWidth()
-                                   ? layout()->totalHeightForWidth(width)
-                                   : this->height();
-            setFixedSize(width, std::min(height, highest));
-            // The resize posts a layout request, on which QMessageBox would
-            // size the box to the whole screen again; it drops it the same way.
-            QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
-            MakeRoomForPaintedLines(highest);
-        }
-        // The frame's place, which is what move() sets on a top-level window.
-        const QSize outer = size().grownBy(frame);
-        if (area.contains(QRect(geometry().topLeft() - QPoint(frame.left(), frame.top()), outer)))
-            return;
-        // Centred on the owner as a dialog opens, then pushed onto the screen.
-        const QWidget* owner = parentWidget();
-        const QPoint centre = owner ? owner->frameGeometry().center() : area.center();
-        const rules::Point place =
-            rules::PlaceOnArea({outer.width(), outer.height()}, {centre.x(), centre.y()},
-                               {area.x(), area.y(), area.width(), area.height()});
-        move(place.x, place.y);
-    }
-
-    bool wrapAnywhere_ = false;
-};
+// Screen readers take the box for an alert and read its message as text.
+QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* const widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String(ErrorBox::staticMetaObject.className()))
+        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+    if (className == QLatin1String(MessageText::staticMetaObject.className()))
+        return new QAccessibleWidget(widget, QAccessible::StaticText);
+    return nullptr;
+}
 
 }  // namespace
 
-void ShowError(const std::exception& error) {
+MessageText::MessageText(const QString& text, int widest, QWidget* parent)
+    : QWidget(parent), text_(text), widest_(std::max(widest, 1)) {
+    setAccessibleName(text_);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+qreal MessageText::LayOut(QTextLayout& layout, qreal width) const {
+    layout.setText(text_);
+    layout.setFont(font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+qreal MessageText::DrawnWidth() const {
+    QTextLayout layout;
+    LayOut(layout, width());
+    qreal widest = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+    return widest;
+}
+
+QSize MessageText::sizeHint() const {
+    // The text on one line, if that is not too wide.
+    QTextLayout layout;
+    LayOut(layout, QWIDGETSIZE_MAX);
+    const qreal natural = layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0;
+    const int width = std::min(qCeil(natural), widest_);
+    return {width, heightForWidth(width)};
+}
+
+QSize MessageText::minimumSizeHint() const {
+    return sizeHint();
+}
+
+int MessageText::heightForWidth(int width) const {
+    QTextLayout layout;
+    return qCeil(LayOut(layout, width));
+}
+
+void MessageText::paintEvent(QPaintEvent*) {
+    QTextLayout layout;
+    LayOut(layout, width());
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    layout.draw(&painter, QPointF(0, 0));
+}
+
+ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* owner)
+    : QDialog(owner) {
+    static const bool accessible = (QAccessible::installFactory(AccessibleFor), true);
+    Q_UNUSED(accessible);
+
+    setWindowTitle(caption);
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon_ = new QLabel(this);
+    icon_->setPixmap(style()
+                         ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
+                         .pixmap(QSize(iconSize, iconSize), devicePixelRatio()));
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons_->setCenterButtons(
+        style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* const grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    // What the box needs beside the message: margins, the icon, the gap
+    // between them, and the window manager's frame (the owner's until the
+    // box has one).
+    const QMargins margins = grid->contentsMargins();
+    const QMargins frame = Frame();
+    const int around = margins.left() + margins.right() + iconSize + grid->horizontalSpacing() +
+                       frame.left() + frame.right();
+    const QScreen* const where = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const int room = where ? where->availableGeometry().width() - around : kWidestMessage;
+    message_ = new MessageText(text, std::min(kWidestMessage, room), this);
+
+    grid->addWidget(icon_, 0, 0, Qt::AlignTop);
+    grid->addWidget(message_, 0, 1);
+    grid->addWidget(buttons_, 1, 0, 1, 2);
+}
+
+QString ErrorBox::text() const {
+    return message_->text();
+}
+
+QMargins ErrorBox::Frame() const {
+    if (const QWindow* native = windowHandle(); native && !native->frameMargins().isNull())
+        return native->frameMargins();
+    if (const QWidget* owner = parentWidget(); owner && owner->windowHandle())
+        return owner->windowHandle()->frameMargins();
+    return {};
+}
+
+bool ErrorBox::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible())
+        KeepOnScreen();
+    return handled;
+}
+
+void ErrorBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    KeepOnScreen();
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+// Whenever the box is shown or moved, its frame (the window manager's once it
+// has framed the box, the owner's until then) is kept on the screen: centred
+// on the owner as a dialog opens, then pushed onto the screen.
+void ErrorBox::KeepOnScreen() {
+    const QRect area = screen()->availableGeometry();
+    const QMargins frame = Frame();
+    // The frame's place, which is what move() sets on a top-level window.
+    const QSize outer = size().grownBy(frame);
+    if (area.contains(QRect(geometry().topLeft() - QPoint(frame.left(), frame.top()), outer)))
+        return;
+    const QWidget* owner = parentWidget();
+    const QPoint centre = owner ? owner->frameGeometry().center() : area.center();
+    const rules::Point place =
+        rules::PlaceOnArea({outer.width(), outer.height()}, {centre.x(), centre.y()},
+                           {area.x(), area.y(), area.width(), area.height()});
+    move(place.x, place.y);
+}
+
+void ShowErrorBox(const QString& caption, const QString& text, QWidget* owner) {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
 
     const QPointer<QWidget> previous = QApplication::activeWindow();
-    QWidget* const owner = MainWindow();
     // An owned box is stacked with its owner; without one it could open
     // behind the always-on-top main window.
-    ErrorBox box(QMessageBox::Critical, ApplicationTitle(),
-                 QString::fromStdU16String(rules::ErrorBoxText(error)),
-                    QMessageBox::Ok, owner);
-    // Typed text must never be read as markup.
-    box.setTextFormat(Qt::PlainText);
+    ErrorBox box(caption, text, owner);
 
     // The box is not topmost: the main window steps down while it is up.
     // Done on the native window, since QWidget::setWindowFlag would destroy

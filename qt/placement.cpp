@@ -1,5 +1,7 @@
 // Opening the main window centred on the desktop, frame included.
 
+#include "placement.h"
+
 #include "shell.h"
 
 #include "rules/placement.h"

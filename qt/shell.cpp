@@ -1,9 +1,14 @@
 #include "shell.h"
 
 #include "Unit3.h"
+#include "art.h"
+#include "error_box.h"
+#include "placement.h"
+
 #include "calculation/float_mode.h"
 #include "calculation/number_text.h"
 #include "rules/dispatch.h"
+#include "rules/error_text.h"
 #include "rules/separator.h"
 #include "rules/title.h"
 
@@ -15,6 +20,7 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <exception>
 
 #include <xcb/xcb.h>
 
@@ -31,6 +37,15 @@ QPointer<QWidget>& MainWindowStorage() {
     return window;
 }
 
+QWidget* MainWindow() {
+    return MainWindowStorage().data();
+}
+
+// Hands SeparatorOf(QLocale::system()) to the calculation.
+void ReadDecimalSeparator() {
+    calculation::SetDecimalSeparator(SeparatorOf(QLocale::system()));
+}
+
 // Re-reads the separator when the application hears that the locale changed.
 class LocaleWatcher : public QObject {
 public:
@@ -43,6 +58,34 @@ protected:
         return false;
     }
 };
+
+// Applies PlatformOverride to this process; must run before QApplication.
+void ChooseWindowSystem() {
+    const auto platform = PlatformOverride(
+        [](const char* name) { return qgetenv(name); }, XServerAnswers);
+    if (platform)
+        qputenv("QT_QPA_PLATFORM", *platform);
+}
+
+void LoadQtTranslations(QApplication& app) {
+    // Qt's own texts are English: for an English or C desktop there is no
+    // file to look for.
+    const QStringList languages = QLocale::system().uiLanguages();
+    if (languages.isEmpty() || languages.first() == QLatin1String("C") ||
+        languages.first().startsWith(QLatin1String("en")))
+        return;
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+void ShowError(const std::exception& error) {
+    ShowErrorBox(ApplicationTitle(), QString::fromStdU16String(rules::ErrorBoxText(error)),
+                 MainWindow());
+}
 
 }  // namespace
 
@@ -70,19 +113,8 @@ bool XServerAnswers(const QByteArray& display) {
     return answers;
 }
 
-void ChooseWindowSystem() {
-    const auto platform = PlatformOverride(
-        [](const char* name) { return qgetenv(name); }, XServerAnswers);
-    if (platform)
-        qputenv("QT_QPA_PLATFORM", *platform);
-}
-
 std::string SeparatorOf(const QLocale& locale) {
     return rules::SeparatorOf(locale.decimalPoint().toStdU16String());
-}
-
-void ReadDecimalSeparator() {
-    calculation::SetDecimalSeparator(SeparatorOf(QLocale::system()));
 }
 
 void PrepareCalculation() {
@@ -102,27 +134,10 @@ const QString& ApplicationTitle() {
     return TitleStorage();
 }
 
-void LoadQtTranslations(QApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
-QIcon ApplicationIcon() {
-    // An icon made from an SVG file keeps any pixmap added to it for the
-    // size it has and draws every other size.
-    QIcon icon(QString::fromLatin1(kScalableIconPath));
-    icon.addFile(QString::fromLatin1(kIconPath), QSize(32, 32));
-    return icon;
-}
-
 void SetUpApplication(QApplication& app) {
     LoadQtTranslations(app);
     TitleStorage() = TitleFromPath(QCoreApplication::applicationFilePath());
-    app.setWindowIcon(ApplicationIcon());
+    app.setWindowIcon(art::ApplicationIcon());
     // Matches the windows to the desktop entry. No display name: Qt would
     // append it to every caption.
     QGuiApplication::setDesktopFileName(QStringLiteral(TYREHEIGHT_APP_ID));
@@ -130,23 +145,11 @@ void SetUpApplication(QApplication& app) {
 }
 
 std::unique_ptr<TForm1> CreateMainWindow() {
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<TForm1>(
+        [](const std::function<void()>& handler) { Dispatch(handler); });
     MainWindowStorage() = form.get();
     PlaceCentred(*form);
     return form;
-}
-
-QWidget* MainWindow() {
-    return MainWindowStorage().data();
-}
-
-QFont FormFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    font.setWeight(QFont::Normal);
-    font.setStyle(QFont::StyleNormal);
-    return font;
 }
 
 void Dispatch(const std::function<void()>& handler) noexcept {

@@ -2,22 +2,18 @@
 // The application shell: start-up, the message loop, the one place where a
 // failed event handler is reported. The rules that are about no toolkit
 // (title, full stop, shortening, placement, separator) are in rules/; this
-// shell hands them Qt's texts and screens.
+// shell hands them Qt's texts and screens. What main and the tests use.
 
-#include <QFont>
+#include <QByteArray>
 #include <QString>
 
-#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include <memory>
-
 class QApplication;
-class QIcon;
 class QLocale;
-class QWidget;
 class TForm1;
 
 namespace shell {
@@ -40,28 +36,22 @@ std::optional<QByteArray> PlatformOverride(
     const std::function<bool(const QByteArray& display)>& xServerAnswers);
 // True when the X server `display` names accepts a connection from us.
 bool XServerAnswers(const QByteArray& display);
-// Applies PlatformOverride to this process; must run before QApplication.
-void ChooseWindowSystem();
 
 // Reads the decimal separator for the calculation and sets its floating-point
 // mode. Runs before the application object exists.
 void PrepareCalculation();
 
 // Qt's own texts (context menus, standard buttons) in the language of the
-// system locale: installs qtbase_<language>.qm from Qt's translations folder
-// (Debian: qt6-translations-l10n). Where there is none, as for C, Qt speaks
-// English. The program's own texts and messages are not Qt's: they stay.
-void LoadQtTranslations(QApplication& app);
-
-// Qt's translations, title, icons, desktop id, and re-reading the separator
-// on LocaleChange.
+// system locale, from Qt's translations folder (Debian: qt6-translations-l10n;
+// where there is none, and for English or C, Qt speaks English; the program's
+// own texts and messages are not Qt's), the title, the icons, the desktop id,
+// and the separator read again on LocaleChange.
 void SetUpApplication(QApplication& app);
 
-// Creates Form1, makes it the application's main window (the owner of the
-// error boxes) and moves it to its place; the caller shows it.
+// Creates Form1, handing it Dispatch for its handler, makes it the owner of
+// the error boxes and moves it to its place, centred on the desktop frame
+// included; the caller shows it.
 std::unique_ptr<TForm1> CreateMainWindow();
-// The main window while it exists, else null.
-QWidget* MainWindow();
 
 // --- Title ----------------------------------------------------------------
 
@@ -74,42 +64,14 @@ const QString& ApplicationTitle();
 
 // rules::SeparatorOf the locale's decimal point.
 std::string SeparatorOf(const QLocale& locale);
-// Hands SeparatorOf(QLocale::system()) to the calculation.
-void ReadDecimalSeparator();
-
-// --- Window ---------------------------------------------------------------
-
-// "MS Sans Serif" at 11 pixels, or the desktop's sans-serif where it is missing.
-QFont FormFont();
-// Resource paths of the art.
-inline constexpr char kIconPath[] = ":/tyreheight/wheel-32.png";
-inline constexpr char kScalableIconPath[] = ":/tyreheight/wheel.svg";
-// The application and window icon at every size: the 32x32 picture for
-// 32 device pixels, the drawing for any other (Qt's SVG icon engine: Debian
-// 12 libqt6svg6, 13 qt6-svg-plugins), so scaled title bars and task bars get a
-// sharp wheel. Without the engine only the 32x32 picture is there.
-QIcon ApplicationIcon();
-inline constexpr char kPicturePath[] = ":/tyreheight/tyre.jpg";
-
-// Moves the not yet shown `window` to rules::CentredPlace on Qt's screens,
-// and once more when the window manager's frame becomes known, so that the
-// frame ends up centred.
-void PlaceCentred(QWidget& window);
 
 // --- Errors ---------------------------------------------------------------
 
-// Shows rules::ErrorBoxText(error) in a modal box captioned with the application
-// title; returns when the user has dismissed it.
-void ShowError(const std::exception& error);
-
 // The one boundary between Qt's event delivery and the program's handlers:
 // Qt's own libraries carry no unwind tables, so nothing may be thrown through
-// them. Runs one handler; whatever leaves it is shown once by ShowError.
+// them. Runs one handler; whatever leaves it is shown once, as
+// rules::ErrorBoxText words it, in a modal error box (error_box.h) captioned
+// with the application title over the main window.
 void Dispatch(const std::function<void()>& handler) noexcept;
-
-template <class Receiver>
-void Dispatch(Receiver* receiver, void (Receiver::*handler)()) noexcept {
-    Dispatch([receiver, handler] { (receiver->*handler)(); });
-}
 
 }  // namespace shell

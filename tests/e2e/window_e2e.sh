@@ -161,11 +161,13 @@ xs_wait 5 "_NET_WM_STATE_ABOVE on the main window" is_above "$main_window" ||
   fail "the main window is not above: $(window_state "$main_window")"
 step "the main window is above (_NET_WM_STATE_ABOVE)"
 
-# Qt sends every size its icon offers; the picture alone would give 32x32 only.
-icons=$(prop "$main_window" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | sort -n | tr '\n' ' ')
-[[ $icons == "16x16 32x32 64x64 128x128 " ]] ||
+# Qt sends every size its icon offers: those a title bar or task bar shows, up to 128.
+# xprop shows the first 16 KiB of a property unless told more.
+icons=$(LC_ALL=C.UTF-8 xprop -len 1000000 -notype -id "$main_window" _NET_WM_ICON 2>/dev/null |
+  sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | sort -n | tr '\n' ' ')
+[[ $icons == "16x16 22x22 24x24 32x32 48x48 64x64 128x128 " ]] ||
   fail "the main window's icon sizes (_NET_WM_ICON) are: ${icons:-none}"
-step "the main window carries its icon at 16, 32, 64 and 128 pixels"
+step "the main window carries its icon at 16, 22, 24, 32, 48, 64 and 128 pixels"
 
 # A good calculation first, so that the failed one afterwards can be seen to leave the
 # result box alone. Focus starts on the tab strip; Tab runs Edit1, Edit2, Edit3, Button1, Edit4.

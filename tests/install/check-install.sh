@@ -234,7 +234,7 @@ deb() {
     owner=$(package_of "*/$multiarch/$lib") || fail "no installed package holds $lib, which the executable links"
     [[ $names == *" $owner "* ]] || fail "Depends lacks $owner, which holds $lib"
   done
-  for plugin in platforms/libqxcb.so platforms/libqwayland-generic.so imageformats/libqjpeg.so iconengines/libqsvgicon.so; do
+  for plugin in platforms/libqxcb.so platforms/libqwayland-generic.so imageformats/libqjpeg.so; do
     owner=$(package_of "*/qt6/plugins/$plugin") || fail "no installed package holds the Qt plugin $plugin"
     [[ $names == *" $owner "* ]] || fail "Depends lacks $owner, which holds the Qt plugin $plugin"
   done

@@ -1,30 +1,47 @@
 #pragma once
-// Watches the application for message boxes: records what each one showed,
+// Watches the application for error boxes: records what each one showed,
 // with the state of the main window while it was up, then presses its OK
 // button so the modal loop returns to the test.
 
+#include "error_box.h"
+
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
 #include <QLabel>
 #include <QList>
-#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
+
+// The style's stop icon, as a box of that style shows it.
+inline bool ShowsTheStopIcon(const QLabel& icon) {
+    QStyle* const style = icon.style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &icon);
+    const QImage stop = style->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &icon)
+                            .pixmap(QSize(size, size), icon.devicePixelRatio())
+                            .toImage();
+    return icon.isVisible() && !stop.isNull() && icon.pixmap().toImage() == stop;
+}
 
 struct SeenBox {
     QString caption;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons standardButtons;
-    qsizetype buttonCount = 0;
-    Qt::TextFormat textFormat = Qt::AutoText;
-    Qt::TextFormat labelFormat = Qt::AutoText;
-    bool labelWhole = false;  // the text's label is tall and wide enough for it
+    QString drawnText;       // what the box's message part draws, as plain text
+    QString accessibleText;  // what a screen reader reads for it
+    bool alert = false;      // a screen reader takes the box for an alert
+    bool stopIcon = false;
+    QDialogButtonBox::StandardButtons standardButtons;
+    qsizetype buttonCount = 0;  // every button in the box
+    bool okHasFocus = false;
+    bool labelWhole = false;  // the message part is tall and wide enough for it
     QWidget* parent = nullptr;
     bool modal = false;
     QRect frame;
@@ -47,7 +64,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QMessageBox*>(watched);
+        auto* box = qobject_cast<shell::ErrorBox*>(watched);
         if (box && event->type() == QEvent::Paint && !painted_.contains(box)) {
             painted_.insert(box, clock_.elapsed());
         }
@@ -61,8 +78,8 @@ protected:
 
 private:
     // Looked at once the box has finished showing itself and has been painted.
-    void InspectOncePainted(QMessageBox* shown, qint64 shownAfter) {
-        QTimer::singleShot(0, this, [this, box = QPointer<QMessageBox>(shown), shownAfter] {
+    void InspectOncePainted(shell::ErrorBox* shown, qint64 shownAfter) {
+        QTimer::singleShot(0, this, [this, box = QPointer<shell::ErrorBox>(shown), shownAfter] {
             if (!box)
                 return;
             if (painted_.contains(box) || clock_.elapsed() > shownAfter + 30000)
@@ -72,21 +89,28 @@ private:
         });
     }
 
-    void Inspect(QMessageBox& box, qint64 shownAfter) {
+    void Inspect(shell::ErrorBox& box, qint64 shownAfter) {
         SeenBox seen;
         seen.caption = box.windowTitle();
         seen.text = box.text();
-        seen.icon = box.icon();
-        seen.standardButtons = box.standardButtons();
-        seen.buttonCount = box.buttons().size();
-        seen.textFormat = box.textFormat();
-        if (const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            seen.labelFormat = label->textFormat();
-            const int needed = label->hasHeightForWidth() ? label->heightForWidth(label->width())
-                                                          : label->sizeHint().height();
-            seen.labelWhole = label->isVisible() && needed <= label->height() &&
-                              box.rect().contains(label->geometry());
+        const shell::MessageText& message = *box.Message();
+        seen.drawnText = message.text();
+        if (QAccessibleInterface* const iface = QAccessible::queryAccessibleInterface(&box)) {
+            seen.alert = iface->role() == QAccessible::AlertMessage;
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface* const child = iface->child(i);
+                if (child && child->role() == QAccessible::StaticText)
+                    seen.accessibleText += child->text(QAccessible::Name);
+            }
         }
+        seen.stopIcon = ShowsTheStopIcon(*box.Icon());
+        seen.standardButtons = box.Buttons()->standardButtons();
+        seen.buttonCount = box.findChildren<QAbstractButton*>().size();
+        seen.okHasFocus = box.Buttons()->button(QDialogButtonBox::Ok) &&
+                          box.Buttons()->button(QDialogButtonBox::Ok)->hasFocus();
+        seen.labelWhole = message.isVisible() &&
+                          message.heightForWidth(message.width()) <= message.height() &&
+                          box.rect().contains(message.geometry());
         seen.parent = box.parentWidget();
         seen.modal = box.isModal();
         seen.frame = box.frameGeometry();
@@ -98,7 +122,7 @@ private:
         seen.paintedAfterMs = painted_.value(&box, -1);
         seen_.append(seen);
         pending_.removeAll(&box);
-        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        if (QAbstractButton* ok = box.Buttons()->button(QDialogButtonBox::Ok))
             ok->click();
         else
             box.reject();
@@ -107,6 +131,6 @@ private:
     QPointer<QWidget> owner_;
     QElapsedTimer clock_;
     QList<SeenBox> seen_;
-    QList<QMessageBox*> pending_;
-    QHash<QMessageBox*, qint64> painted_;
+    QList<shell::ErrorBox*> pending_;
+    QHash<shell::ErrorBox*, qint64> painted_;
 };

@@ -2,11 +2,13 @@
 // the window's own properties, the font actually used, the art and the
 // accessible names.
 
+#include "art.h"
 #include "expected_about.h"
 #include "shell.h"
 #include "Unit3.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
@@ -23,6 +25,20 @@ namespace {
 constexpr int kLeftTop = Qt::AlignLeft | Qt::AlignTop;
 constexpr int kCentreTop = Qt::AlignHCenter | Qt::AlignTop;
 constexpr int kNotALabel = -1;
+
+// The shared objects this process has mapped whose path contains `part`.
+QStringList MappedLibraries(const QString& part) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("(no /proc/self/maps)")};
+    QStringList found;
+    for (const QString& line : QString::fromLocal8Bit(maps.readAll()).split(u'\n')) {
+        const QString path = line.section(u' ', -1);
+        if (path.contains(part) && path.contains(QLatin1String(".so")) && !found.contains(path))
+            found << path;
+    }
+    return found;
+}
 
 QString ShownText(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
@@ -56,6 +72,21 @@ private Q_SLOTS:
     }
 
     void cleanup() { form_.reset(); }
+
+    // First, before any test reads an image: the shown window has loaded no
+    // image or icon plugin and no SVG library; the about page loads the JPEG
+    // plugin and no other.
+    void imagePluginsLoadOnlyWithThePicture() {
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QCOMPARE(MappedLibraries(QStringLiteral("/imageformats/")), QStringList());
+        QCOMPARE(MappedLibraries(QStringLiteral("/iconengines/")), QStringList());
+        QCOMPARE(MappedLibraries(QStringLiteral("libQt6Svg")), QStringList());
+        form_->ui.PageControl1->setCurrentIndex(2);
+        QVERIFY(!form_->ui.Image1->pixmap().isNull());
+        const QStringList plugins = MappedLibraries(QStringLiteral("/imageformats/"));
+        QCOMPARE(plugins.size(), 1);
+        QVERIFY2(plugins[0].contains(QLatin1String("jpeg")), qPrintable(plugins[0]));
+    }
 
     void controls_data() {
         QTest::addColumn<QString>("name");
@@ -227,22 +258,22 @@ private Q_SLOTS:
     }
 
     void artLoads() {
-        const QImage icon(QString::fromLatin1(shell::kIconPath));
+        const QImage icon(QStringLiteral(TYREHEIGHT_ICON_PICTURE));
         QCOMPARE(icon.size(), QSize(32, 32));
         QVERIFY(icon.colorCount() > 0 && icon.colorCount() <= 16);
-        const QImage picture(QString::fromLatin1(shell::kPicturePath));
+        const QImage picture(QString::fromLatin1(art::kPicturePath));
         QCOMPARE(picture.size(), QSize(130, 130));
     }
 
     // A 32-pixel slot shows the 32x32 picture itself; every other size,
-    // scaled screens' 32-pixel slots included, is drawn from the SVG.
+    // scaled screens' 32-pixel slots included, is the SVG as Qt draws it.
     void iconAtEverySize_data() {
         QTest::addColumn<bool>("application");
         QTest::addColumn<int>("size");
         QTest::addColumn<qreal>("scale");
         for (const bool application : {false, true}) {
             const char* const which = application ? "application" : "window";
-            for (const int size : {16, 24, 32, 48, 64, 128, 256})
+            for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
                 QTest::addRow("%s %d px", which, size) << application << size << 1.0;
             QTest::addRow("%s 32 px at scale 2", which) << application << 32 << 2.0;
             QTest::addRow("%s 16 px at scale 2", which) << application << 16 << 2.0;
@@ -259,9 +290,9 @@ private Q_SLOTS:
                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const int pixels = qRound(size * scale);
         QCOMPARE(shown.size(), QSize(pixels, pixels));
-        const QImage picture = QImage(QString::fromLatin1(shell::kIconPath))
+        const QImage picture = QImage(QStringLiteral(TYREHEIGHT_ICON_PICTURE))
                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImageReader reader(QString::fromLatin1(shell::kScalableIconPath));
+        QImageReader reader(QStringLiteral(TYREHEIGHT_ICON_DRAWING));
         reader.setScaledSize(QSize(pixels, pixels));
         const QImage drawing = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QVERIFY(!picture.isNull() && !drawing.isNull());
@@ -282,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(image->pixmap().size(), QSize(130, 130));
         QVERIFY(!image->hasScaledContents());
         const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage picture = QImage(QString::fromLatin1(shell::kPicturePath))
+        const QImage picture = QImage(QString::fromLatin1(art::kPicturePath))
                                    .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), QSize(129, 129));
         QCOMPARE(shown, picture.copy(0, 0, 129, 129));

@@ -3,16 +3,16 @@
 // manager has framed and placed it, the box with its frame and its OK button
 // lie on the screen and its text is wrapped within its label.
 
+#include "error_box.h"
 #include "shell.h"
 #include "Unit3.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
-#include <QLabel>
-#include <QMessageBox>
+#include <QDialogButtonBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
-#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -42,7 +42,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QMessageBox*>(watched);
+        auto* box = qobject_cast<shell::ErrorBox*>(watched);
         if (box && event->type() == QEvent::Show && !watching_) {
             watching_ = box;
             still_ = 0;
@@ -62,7 +62,7 @@ private:
     void Poll() {
         if (!watching_)
             return;
-        QMessageBox& box = *watching_;
+        shell::ErrorBox& box = *watching_;
         const bool framed = box.windowHandle() && !box.windowHandle()->frameMargins().isNull();
         const QRect now = box.frameGeometry();
         still_ = framed && now == last_ ? still_ + 1 : 0;
@@ -76,29 +76,26 @@ private:
         seen.screen = box.screen()->geometry();
         seen.frame = now;
         seen.text = box.text();
-        if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+        if (QAbstractButton* ok = box.Buttons()->button(QDialogButtonBox::Ok)) {
             seen.okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
             seen.okInside = ok->isVisible() &&
                             box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size()));
         }
-        if (const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            seen.labelWidth = label->contentsRect().width();
-            // The laid-out text's widest line, where the label keeps it.
-            if (const auto* document = label->findChild<QTextDocument*>())
-                seen.textWidth = document->idealWidth();
-            seen.labelWhole = label->isVisible() &&
-                              label->heightForWidth(label->width()) <= label->height() &&
-                              box.rect().contains(label->geometry());
-        }
+        const shell::MessageText& message = *box.Message();
+        seen.labelWidth = message.contentsRect().width();
+        seen.textWidth = message.DrawnWidth();
+        seen.labelWhole = message.isVisible() &&
+                          message.heightForWidth(message.width()) <= message.height() &&
+                          box.rect().contains(message.geometry());
         seen_.append(seen);
         watching_ = nullptr;
-        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        if (QAbstractButton* ok = box.Buttons()->button(QDialogButtonBox::Ok))
             ok->click();
         else
             box.reject();
     }
 
-    QPointer<QMessageBox> watching_;
+    QPointer<shell::ErrorBox> watching_;
     QRect last_;
     int still_ = 0;
     QElapsedTimer clock_;

@@ -1,12 +1,14 @@
 // Qt's own texts in the language of the system locale, the program's own
 // unchanged: run once with LC_ALL=ru_RU.UTF-8 and once with LC_ALL=C.
 
+#include "error_box.h"
 #include "menu_watcher.h"
 #include "shell.h"
 #include "Unit3.h"
 
 #include <QAbstractButton>
-#include <QMessageBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -76,8 +78,8 @@ private Q_SLOTS:
         QString ok;
         QString text;
         QString caption;
-        BoxInspector inspect([&](QMessageBox& box) {
-            ok = box.button(QMessageBox::Ok)->text();
+        BoxInspector inspect([&](shell::ErrorBox& box) {
+            ok = box.Buttons()->button(QDialogButtonBox::Ok)->text();
             text = box.text();
             caption = box.windowTitle();
         });
@@ -94,7 +96,8 @@ private:
     // Runs `look` on the first message box once it is shown, then presses OK.
     class BoxInspector : public QObject {
     public:
-        explicit BoxInspector(std::function<void(QMessageBox&)> look) : look_(std::move(look)) {
+        explicit BoxInspector(std::function<void(shell::ErrorBox&)> look)
+            : look_(std::move(look)) {
             qApp->installEventFilter(this);
         }
         ~BoxInspector() override { qApp->removeEventFilter(this); }
@@ -102,19 +105,19 @@ private:
 
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override {
-            auto* box = qobject_cast<QMessageBox*>(watched);
+            auto* box = qobject_cast<shell::ErrorBox*>(watched);
             if (box && event->type() == QEvent::Show && !ran_) {
                 ran_ = true;
                 QTimer::singleShot(0, box, [this, box] {
                     look_(*box);
-                    box->button(QMessageBox::Ok)->click();
+                    box->Buttons()->button(QDialogButtonBox::Ok)->click();
                 });
             }
             return false;
         }
 
     private:
-        std::function<void(QMessageBox&)> look_;
+        std::function<void(shell::ErrorBox&)> look_;
         bool ran_ = false;
     };
 };

@@ -82,6 +82,9 @@ private Q_SLOTS:
         QTest::newRow("window activation") << "activation" << true;
         QTest::newRow("focus set by the program") << "program" << true;
         QTest::newRow("left click") << "click" << false;
+        // The press itself would undo a selection made on the way in; with
+        // Shift held it extends it instead, so only this row sees one.
+        QTest::newRow("left click with Shift") << "shift click" << false;
         // Not a left click: selected before the context menu opens, so Copy
         // copies the number.
         QTest::newRow("right click") << "right click" << true;
@@ -122,6 +125,10 @@ private Q_SLOTS:
             QTRY_VERIFY(!QApplication::activePopupWidget());
             QCOMPARE(box->selectedText(), box->text());
             return;
+        } else if (how == "shift click") {
+            Ui().Edit1->setFocus();
+            QTest::mouseClick(Native(), Qt::LeftButton, Qt::ShiftModifier,
+                              box->mapTo(form_.get(), box->rect().center()));
         } else {
             Ui().Edit1->setFocus();
             ClickOn(box);
@@ -193,6 +200,11 @@ private Q_SLOTS:
         QTest::newRow("overflow") << "1E3000" << "1E3000" << "16" << "Floating point overflow.";
         QTest::newRow("height beyond 64 bits") << "1E20" << "100" << "16"
                                                << "Invalid floating point operation.";
+        // Two boxes wrong: each box's text reaches the calculation as its own.
+        QTest::newRow("width and profile wrong: the width is named")
+            << "abc" << "xyz" << "16" << "'abc' is not a valid floating point value.";
+        QTest::newRow("width and diameter wrong: the diameter is named")
+            << "abc" << "55" << "qq" << "'qq' is not a valid floating point value.";
     }
     void badClickShowsOneBoxAndLeavesTheResult() {
         QFETCH(QString, width);
@@ -212,11 +224,15 @@ private Q_SLOTS:
         const SeenBox& box = boxes.Seen()[0];
         QCOMPARE(box.caption, QStringLiteral(EXPECTED_TITLE));
         QCOMPARE(box.text, message);
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // Drawn and read out as it is: markup stays text.
+        QCOMPARE(box.drawnText, message);
+        QCOMPARE(box.accessibleText, message);
+        QVERIFY(box.alert);
+        QVERIFY(box.stopIcon);
+        QCOMPARE(box.standardButtons,
+                 QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
         QCOMPARE(box.buttonCount, 1);
-        QCOMPARE(box.textFormat, Qt::PlainText);
-        QCOMPARE(box.labelFormat, Qt::PlainText);
+        QVERIFY(box.okHasFocus);
         QVERIFY(box.labelWhole);
         QCOMPARE(box.parent, form_.get());
         QVERIFY(box.modal);
