@@ -73,8 +73,13 @@ run no-x-server wayland
 step "no-x-server: stderr is empty"
 
 # A display number with neither a socket nor a lock file: no server can answer there.
+# A server in a chroot has its files in another /tmp but still listens on the abstract
+# socket of the same name, which clients try first: those count as taken too.
+x_display_taken() {
+  [[ -e /tmp/.X11-unix/X$1 || -e /tmp/.X$1-lock ]] || grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix
+}
 gone=99
-while [[ -e /tmp/.X11-unix/X$gone || -e /tmp/.X$gone-lock ]]; do gone=$((gone + 1)); done
+while x_display_taken "$gone"; do gone=$((gone + 1)); done
 run x-server-gone wayland DISPLAY=":$gone"
 [[ ! -s $work/x-server-gone.err ]] || fail "x-server-gone: the program wrote to stderr"
 step "x-server-gone: stderr is empty (DISPLAY=:$gone)"
