@@ -406,9 +406,18 @@ step "205, 55, 16 and Space on the button give 635"
 if ((!short)); then
   to_tab_strip
   enter_three 185 65 10
+  # Enter with Shift, Ctrl or Alt on the button does nothing. Keys are handled in order: once
+  # the Tab after them has moved the focus on, they have been handled.
+  xdotool key --clearmodifiers shift+Return ctrl+Return alt+Return Tab
+  xs_wait 5 "the focus on Edit4" focus_is "${ctl[Edit4]}" || fail "Tab after the modified Enters did not reach Edit4"
+  [[ $(text_of "${ctl[Edit4]}") == 635 ]] ||
+    fail "Shift+, Ctrl+ or Alt+Enter on the button calculated: Edit4 reads \"$(text_of "${ctl[Edit4]}")\""
+  one_box && fail "Shift+, Ctrl+ or Alt+Enter on the button opened a box"
+  xdotool key --clearmodifiers shift+Tab
+  xs_wait 5 "the focus on Button1" focus_is "${ctl[button]}" || fail "shift+Tab did not return to Button1"
   xdotool key --clearmodifiers Return
   xs_wait 5 "496 in Edit4" text_is "${ctl[Edit4]}" 496 || fail "185, 65, 10 gave \"$(text_of "${ctl[Edit4]}")\""
-  step "the tie 185, 65, 10 and Enter on the button give 496"
+  step "Shift+Enter, Ctrl+Enter and Alt+Enter on the button do nothing; the tie 185, 65, 10 and Enter give 496"
 fi
 before=$(text_of "${ctl[Edit4]}")
 
@@ -417,6 +426,19 @@ enter_three abc 55 16
 click_button
 expect_box "'abc' is not a valid floating point value." "$before"
 step "a bad width and a click: one box captioned \"$title\" with the full stop, one OK; main window not topmost while it is up, topmost after; Edit4 unchanged"
+
+if ((!short)); then
+  # Each box's text goes where it belongs: the diameter is converted first, then the width,
+  # then the profile, and the box names the first text that is not a number.
+  for row in "abc xyz 16 abc" "abc 55 qq qq"; do
+    read -r w p d named <<<"$row"
+    to_tab_strip
+    enter_three "$w" "$p" "$d"
+    click_button
+    expect_box "'$named' is not a valid floating point value." "$before"
+  done
+  step "W=abc, P=xyz, D=16 names 'abc'; W=abc, P=55, D=qq names 'qq'"
+fi
 
 if ((!short)); then
   # A huge paste: the box opens at once and fits the screen.
@@ -454,6 +476,7 @@ if ((!short)); then
   [[ $(visible_label "ВЕРСИЯ 2003-1.0") == 1 && $(visible_label "ПОЛЯ ДЛЯ ЗАПОЛНЕНИЯ") == 0 ]] ||
     fail "on the third page the about label is not shown, or the help label still is"
   step "pages by keyboard: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageUp, Ctrl+PageDown"
+
 fi
 
 stop_app
@@ -468,6 +491,13 @@ if ((!short)); then
   start_app "$exe" "${locale_env[@]}"
   find_controls
   IFS=$'\t' read -r _ _ _ _ _ owner _ < <(top_windows | awk -F'\t' -v h="$main" '$1 == h')
+  # The notice of changed regional settings, as Control Panel broadcasts it: the program reads
+  # the separator again, from the user's locale, so the comma stays. That the separator follows
+  # a change cannot be seen under Wine: each process keeps the regional settings it first
+  # read, and only a change made by the process itself updates them (measured with Wine 8:
+  # after SetLocaleInfoW in another process, a process that had read the separator before
+  # still reads the old one).
+  probe intl || fail "winprobe could not broadcast WM_SETTINGCHANGE"
   enter_three "205,0" 55 "16,0"
   xdotool key --clearmodifiers space
   xs_wait 5 "635 in Edit4" text_is "${ctl[Edit4]}" 635 || fail "205,0, 55, 16,0 gave \"$(text_of "${ctl[Edit4]}")\""
@@ -477,7 +507,7 @@ if ((!short)); then
   expect_box "'205.5' is not a valid floating point value." 635
   stop_app
   probe_env=()
-  step "under ru_RU.UTF-8: 205,0, 55, 16,0 give 635, and 205.5 is refused"
+  step "under ru_RU.UTF-8, after WM_SETTINGCHANGE \"intl\": 205,0, 55, 16,0 give 635, and 205.5 is refused"
 
   # Renamed: the title follows the file name, the caption does not.
   mkdir -p "$scratch/renamed"
