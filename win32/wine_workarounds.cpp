@@ -9,8 +9,11 @@ namespace {
 // Posted to the form to give the X frame back the window's size.
 constexpr UINT kGiveBackSize = WM_APP + 1;
 
-// The form whose size is being stepped by GiveBackSize, if any.
+// The form whose size is being stepped by GiveBackSize, if any, and whether
+// a size from outside arrived meanwhile (Wine can hand one on from within
+// SetWindowPos).
 HWND steppingForm = nullptr;
+bool steppingInterrupted = false;
 
 bool Detect() {
     const char* asOnWindows = std::getenv("TYREHEIGHT_AS_ON_WINDOWS");
@@ -26,13 +29,22 @@ bool SizeDiffers(const WINDOWPOS& pos, SIZE outer) {
 
 // The window manager only hears of a size that differs from the last one
 // Wine told it: one pixel less, then the right size. Then the X frame and
-// the window agree again.
-void GiveBackSize(HWND form, SIZE outer) {
+// the window agree again. A size from outside during the two steps could
+// leave the last one unsaid (the frame one pixel narrow): then it is done
+// again, a few times at most. `attempt` counts from 0.
+void GiveBackSize(HWND form, SIZE outer, WPARAM attempt) {
+    constexpr WPARAM kAttempts = 4;
     constexpr UINT kFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
     steppingForm = form;
+    steppingInterrupted = false;
     SetWindowPos(form, nullptr, 0, 0, outer.cx - 1, outer.cy, kFlags);
     SetWindowPos(form, nullptr, 0, 0, outer.cx, outer.cy, kFlags);
     steppingForm = nullptr;
+    RECT now{};
+    GetWindowRect(form, &now);
+    if ((steppingInterrupted || now.right - now.left != outer.cx || now.bottom - now.top != outer.cy) &&
+        attempt + 1 < kAttempts)
+        PostMessageW(form, kGiveBackSize, attempt + 1, 0);
 }
 
 }  // namespace
@@ -56,8 +68,15 @@ bool FormMessage(HWND form, UINT message, WPARAM wParam, LPARAM lParam, SIZE out
             return true;
         }
         if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED) {
-            result = DefWindowProcW(form, message, wParam, lParam);
-            return true;
+            const auto& pos = *reinterpret_cast<const WINDOWPOS*>(lParam);
+            if (!(pos.flags & SWP_NOSIZE) && pos.cy == outer.cy &&
+                (pos.cx == outer.cx || pos.cx == outer.cx - 1)) {
+                result = DefWindowProcW(form, message, wParam, lParam);
+                return true;
+            }
+            if (!(pos.flags & SWP_NOSIZE))
+                steppingInterrupted = true;
+            return false;
         }
         return false;
     }
@@ -79,7 +98,7 @@ bool FormMessage(HWND form, UINT message, WPARAM wParam, LPARAM lParam, SIZE out
         return false;
     case kGiveBackSize:
         if (!IsIconic(form))
-            GiveBackSize(form, outer);
+            GiveBackSize(form, outer, wParam);
         result = 0;
         return true;
     case WM_SYSCOMMAND:

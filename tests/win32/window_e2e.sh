@@ -342,6 +342,38 @@ if ((!short)); then
     probe resize "$main" "${size%x*}" "${size#*x}" >/dev/null
     xs_wait 2 "the window back at ${ow}x${oh}" outer_kept || fail "asked for $size, the window became $(outer)"
   done
+  # The window manager asked for other sizes, again and again (xdotool windowsize): each time
+  # the X window ends at the client size and stays there, however the give-back of the size
+  # interleaves with the window manager's own configure events.
+  x_size() { read -r _ _ w h _ < <(geometry "$xmain") && echo "${w}x${h}"; }
+  x_and_outer_kept() { [[ $(x_size) == "${client_w}x${client_h}" && $(outer) == "${ow}x${oh}" ]]; }
+  x_changed() { [[ $(x_size) != "${client_w}x${client_h}" ]]; }
+  # True once both sizes have held for a whole second (the give-back passes through one pixel
+  # less on the way).
+  x_settles() {
+    local since=""
+    local deadline
+    deadline=$(awk -v now="$EPOCHREALTIME" 'BEGIN { printf "%.6f", now + 6 }')
+    while awk -v now="$EPOCHREALTIME" -v d="$deadline" 'BEGIN { exit !(now < d) }'; do
+      if x_and_outer_kept; then
+        [[ -n $since ]] || since=$EPOCHREALTIME
+        awk -v now="$EPOCHREALTIME" -v s="$since" 'BEGIN { exit !(now - s >= 1) }' && return 0
+      else
+        since=""
+      fi
+      sleep 0.05
+    done
+    return 1
+  }
+  for attempt in 1 2; do
+    for size in 800x600 300x150 1000x900 449x300 440x177; do
+      xdotool windowsize "$xmain" "${size%x*}" "${size#*x}"
+      # The window manager resizes the X window first (unless it is too quick to be seen).
+      xs_wait 1 "the window manager to resize the X window" x_changed 2>/dev/null || true
+      x_settles ||
+        fail "xdotool windowsize $size (round $attempt) left the X window at $(x_size), the window at $(outer)"
+    done
+  done
   # A drag of the frame's bottom-right corner, as a user would. Wine 8 gives a window with a
   # sizing frame no X size hints, so openbox resizes the X window and Wine hands the size on
   # to the window, which must keep its own and so take the X window back to it.
@@ -356,7 +388,7 @@ if ((!short)); then
     fail "a drag of the frame's corner by 150x150 left the X window at $(geometry "$xmain" | cut -d' ' -f3,4 | tr ' ' x)"
   cw=$(win_field "$main" 12) ch=$(win_field "$main" 13)
   [[ "${cw}x${ch}" == "${client_w}x${client_h}" ]] || fail "after a drag of the frame the client area is ${cw}x${ch}"
-  step "size refused: SetWindowPos to 800x600 and 200x100 and a drag of the frame keep ${ow}x${oh}"
+  step "size refused: SetWindowPos to 800x600 and 200x100, 10 xdotool windowsize attempts and a drag of the frame keep ${ow}x${oh}, the X window ${client_w}x${client_h}"
 fi
 
 find_controls
@@ -568,12 +600,26 @@ if ((!short)); then
   }
   owner_iconic() { [[ $(win_field "$owner" 15) == 1 ]]; }
   not_seen() { ! xviewable >/dev/null; }
-  for how in max min; do
-    wine start /wait /"$how" "$win_exe" >"$scratch/start.log" 2>&1 &
+  # "windows": start /max on the path the program takes on Windows, forced under Wine. The
+  # window is maximised (IsZoomed, so the frame shows the restore button) and keeps its size;
+  # where it stands cannot be seen here, as openbox stretches and places the X frame of a
+  # maximised window itself.
+  zoomed_at_own_size() {
+    [[ $(win_field "$main" 16) == 1 && $(outer) == "${ow}x${oh}" && $(client) == "${client_w}x${client_h}" ]]
+  }
+  for how in max min windows; do
+    if [[ $how == windows ]]; then
+      TYREHEIGHT_AS_ON_WINDOWS=1 wine start /wait /max "$win_exe" >"$scratch/start.log" 2>&1 &
+    else
+      wine start /wait /"$how" "$win_exe" >"$scratch/start.log" 2>&1 &
+    fi
     start_pid=$!
     xs_wait 30 "the window after start /$how" started || fail "start /$how showed no window captioned \"$caption\""
     problem=""
-    if [[ $how == max ]]; then
+    if [[ $how == windows ]]; then
+      xs_wait 5 "the window maximised at its own size" zoomed_at_own_size ||
+        problem="started maximised on the Windows path, the window is \"$(state)\", not maximised at ${ow}x${oh}"
+    elif [[ $how == max ]]; then
       if ! settles "the window at its size and place after start /max"; then
         problem="started maximised, the window is \"$(state)\", not \"$own_state\""
       else
@@ -598,6 +644,6 @@ if ((!short)); then
     ((rc == 0)) || fail "started with /$how, the program exited with code $rc"
   done
   main="" win_pid=""
-  step "start /max and the window manager's maximise: ${ow}x${oh} at ($ex, $ey), the X window ${client_w}x${client_h} and not maximised; start /min: the application minimised, its window not seen"
+  step "start /max and the window manager's maximise: ${ow}x${oh} at ($ex, $ey), the X window ${client_w}x${client_h} and not maximised; start /min: the application minimised, its window not seen; start /max on the Windows path: maximised at ${ow}x${oh}"
 fi
 echo "e2e: all checks passed"
