@@ -27,7 +27,7 @@ readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"
 readonly client_w=441 client_h=177
 readonly tolerance=1 # pixels off centre still counted as centred, beyond the frames' difference
 
-for tool in xdotool xwininfo xprop wmctrl wine; do
+for tool in xdotool xwininfo xprop wmctrl xclip wine; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
 done
 
@@ -35,8 +35,10 @@ own_session=""
 app_pid=""
 app_log=""
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/win32-e2e.XXXXXX")
+xclip_pid=""
 cleanup() {
   local rc=$?
+  [[ -n $xclip_pid ]] && { kill "$xclip_pid" 2>/dev/null || true; }
   [[ -n $app_pid ]] && xs_stop_pid "$app_pid"
   if [[ -n $own_session ]]; then
     ws_stop
@@ -473,6 +475,30 @@ if ((!short)); then
 fi
 
 if ((!short)); then
+  # A run of digits pasted from the X clipboard, as from another program of the desktop: it
+  # arrives whole, and soon. Wine's own layout of a single-line edit's text takes time that
+  # grows with the square of a run of digits (its BiDi rule W2 looks back from each digit to
+  # the start of the run; measured with Wine 8 in any EDIT control without a length limit:
+  # 100 000 digits 5 s, 1 000 000 digits 420 to 490 s), so the run is one Wine lays out quickly.
+  digits=30000
+  awk -v n="$digits" 'BEGIN { for (i = 0; i < n; i++) printf "%d", i % 10 }' >"$scratch/digits"
+  xclip -quiet -selection clipboard -i "$scratch/digits" >/dev/null 2>&1 &
+  xclip_pid=$!
+  to_tab_strip
+  xdotool key --clearmodifiers Tab
+  xs_wait 5 "the focus on Edit1" focus_is "${ctl[Edit1]}" || fail "Tab did not reach Edit1"
+  pasted_at=$EPOCHREALTIME
+  xdotool key --clearmodifiers ctrl+v
+  digits_pasted() { [[ $(probe textlen "${ctl[Edit1]}") == "$digits" ]]; }
+  xs_wait 5 "$digits digits from the X clipboard in Edit1" digits_pasted ||
+    fail "Edit1 holds $(probe textlen "${ctl[Edit1]}") characters 5 s after pasting $digits digits from the X clipboard"
+  paste_ms=$(awk -v a="$pasted_at" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
+  [[ $(text_of "${ctl[Edit1]}") == "$(head -c 4096 "$scratch/digits")" ]] || fail "Edit1 does not begin with the pasted digits"
+  kill "$xclip_pid" 2>/dev/null || true
+  wait "$xclip_pid" 2>/dev/null || true
+  xclip_pid=""
+  step "$digits digits pasted from the X clipboard: in Edit1 ${paste_ms} ms after Ctrl+V"
+
   # A huge paste: the box opens at once and fits the screen.
   probe clip 1048576 x || fail "winprobe could not fill the clipboard"
   to_tab_strip
