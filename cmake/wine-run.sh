@@ -30,4 +30,12 @@ for candidate in "$(command -v wine64 || true)" /usr/lib/wine/wine64 "$(command 
   if [[ -n $candidate && -x $candidate ]]; then wine=$candidate; break; fi
 done
 [[ -n $wine ]] || { echo "wine-run: Wine is not installed (apt-get install wine wine64)" >&2; exit 127; }
+# Wine's own fonts in the prefix, as tests/win32/wine-session.sh links them (Debian 12's
+# Wine 8 does not find them where fonts-wine puts them); a new prefix is booted first.
+fonts=/usr/share/wine/fonts
+if [[ -d $fonts && ! -e $WINEPREFIX/drive_c/windows/Fonts/tahoma.ttf ]]; then
+  [[ -d $WINEPREFIX/drive_c/windows/Fonts ]] ||
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" "$wine" wineboot -u >/dev/null 2>&1 || true
+  [[ -d $WINEPREFIX/drive_c/windows/Fonts ]] && ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
 exec "$wine" "$@"

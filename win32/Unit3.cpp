@@ -3,7 +3,8 @@
 #include "form_font.h"
 #include "form_table.h"
 #include "resource_ids.h"
-#include "shell.h"
+#include "wide_text.h"
+#include "wine_workarounds.h"
 
 #include "build_info.h"
 #include "calculation/tyre_height.h"
@@ -12,7 +13,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -30,15 +33,13 @@ constexpr int kTabControlId = 100;
 constexpr int kFirstPageId = 110;
 constexpr int kFirstControlId = 1000;
 constexpr UINT_PTR kSubclassId = 1;
-// Posted to the form to give the frame back its size (WM_WINDOWPOSCHANGING).
-constexpr UINT kRestoreFrameMessage = WM_APP + 1;
 
 HINSTANCE Instance() {
     return GetModuleHandleW(nullptr);
 }
 
 std::wstring Wide(const char* utf8) {
-    return shell::ToWide(rules::Utf8ToUtf16(utf8));
+    return ToWide(rules::Utf8ToUtf16(utf8));
 }
 
 std::wstring WindowText(HWND window) {
@@ -49,7 +50,23 @@ std::wstring WindowText(HWND window) {
 }
 
 std::string Utf8Text(HWND window) {
-    return rules::Utf16ToUtf8(shell::ToU16(WindowText(window)));
+    return rules::Utf16ToUtf8(ToU16(WindowText(window)));
+}
+
+// Every character the form shows: its texts, and what the boxes hold in
+// the usual case (digits, separators, sign and exponent).
+std::wstring FormGlyphs() {
+    std::wstring glyphs = L"0123456789.,+-Ee";
+    for (const form::Page& page : form::kPages)
+        glyphs += page.caption;
+    for (const form::Control& control : form::kControls)
+        glyphs += control.text;
+    for (const char* line : {build_info::kVersionLine, build_info::kAuthorLine,
+                             build_info::kPlaceLine, build_info::kEmailLine})
+        glyphs += Wide(line);
+    std::sort(glyphs.begin(), glyphs.end());
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+    return glyphs;
 }
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
@@ -79,9 +96,33 @@ constexpr bool LabelsPrecedeTheirControls() {
 }
 static_assert(LabelsPrecedeTheirControls(), "form_table.py must put each label before its control");
 
+// Tab follows the z-order, so the table must list each page's tab stops (the
+// boxes and the button) in their tab order, all after the tab strip, and
+// nothing else may be one.
+constexpr bool CreationOrderIsTabOrder() {
+    int last = form::kTabControlTabOrder;
+    int page = -1;
+    for (const form::Control& c : form::kControls) {
+        const bool tabStop = c.kind == form::Kind::Edit || c.kind == form::Kind::Button;
+        if (tabStop != (c.tabOrder >= 0))
+            return false;
+        if (c.page != page) {
+            page = c.page;
+            last = form::kTabControlTabOrder;
+        }
+        if (tabStop) {
+            if (c.tabOrder <= last)
+                return false;
+            last = c.tabOrder;
+        }
+    }
+    return form::kTabControlTabOrder >= 0;
+}
+static_assert(CreationOrderIsTabOrder(), "form_table.py must create the tab stops in tab order");
+
 }  // namespace
 
-TForm1::TForm1(HWND owner) {
+TForm1::TForm1(HWND owner, Dispatcher dispatch) : owner_(owner), dispatch_(dispatch) {
     static const bool registered = [] {
         HICON icon = LoadIconW(Instance(), MAKEINTRESOURCEW(IDI_MAINICON));
         WNDCLASSEXW form{};
@@ -90,7 +131,7 @@ TForm1::TForm1(HWND owner) {
         form.hInstance = Instance();
         form.hIcon = icon;
         form.hIconSm = icon;
-        form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         form.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         form.lpszClassName = kFormClass;
         WNDCLASSEXW page = form;
@@ -106,7 +147,7 @@ TForm1::TForm1(HWND owner) {
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
     outer_ = {frame.right - frame.left, frame.bottom - frame.top};
 
-    font_ = CreateFormFont();
+    font_ = CreateFormFont(FormGlyphs());
     window_ = CreateWindowExW(kFormExStyle, kFormClass, form::kCaption, kFormStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, outer_.cx, outer_.cy, owner,
                               nullptr, Instance(), this);
@@ -170,6 +211,7 @@ void TForm1::CreateControls() {
     // between the last box and the first, as the tab order is a cycle.
     SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
+    std::size_t editCount = 0;
     for (std::size_t i = 0; i < std::size(form::kControls); ++i) {
         const form::Control& c = form::kControls[i];
         const wchar_t* windowClass = WC_STATICW;
@@ -204,7 +246,8 @@ void TForm1::CreateControls() {
         if (c.kind == form::Kind::Edit) {
             // No length limit (0 means the largest the control allows).
             SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
-            SetWindowSubclass(control, EditProc, kSubclassId, 0);
+            SetWindowSubclass(control, EditProc, kSubclassId,
+                              reinterpret_cast<DWORD_PTR>(&leftClicks_.at(editCount++)));
         } else if (c.kind == form::Kind::Button) {
             SetWindowSubclass(control, ButtonProc, kSubclassId, 0);
         }
@@ -243,7 +286,7 @@ void TForm1::FixSizeAndPlace() {
 void TForm1::Button1Click() {
     const std::string height =
         calculation::CalculateTyreHeight(Utf8Text(edits_[0]), Utf8Text(edits_[1]), Utf8Text(edits_[2]));
-    SetWindowTextW(edits_[3], shell::ToWide(rules::Utf8ToUtf16(height)).c_str());
+    SetWindowTextW(edits_[3], ToWide(rules::Utf8ToUtf16(height)).c_str());
 }
 
 void TForm1::ShowPage(int index) {
@@ -273,13 +316,15 @@ void TForm1::TurnPage(int step) {
 
 void TForm1::LoadPicture() {
     pictureTried_ = true;
-    HRSRC resource = FindResourceW(Instance(), MAKEINTRESOURCEW(IDR_PICTURE), MAKEINTRESOURCEW(10));
+    HRSRC resource = FindResourceW(Instance(), MAKEINTRESOURCEW(IDR_PICTURE), RT_RCDATA);
     if (!resource)
         return;
     const DWORD size = SizeofResource(Instance(), resource);
     const void* bytes = LockResource(LoadResource(Instance(), resource));
+    if (!bytes)
+        return;
     HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!bytes || !copy)
+    if (!copy)
         return;
     std::memcpy(GlobalLock(copy), bytes, size);
     GlobalUnlock(copy);
@@ -327,49 +372,35 @@ LRESULT CALLBACK TForm1::FormProc(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT TForm1::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; wine::FormMessage(window_, message, wParam, lParam, outer_, result))
+        return result;
     switch (message) {
     case WM_GETMINMAXINFO: {
-        // The user cannot change the size, nor does maximising.
+        // The user cannot change the size. Maximised, the window keeps its
+        // size and place (given relative to its monitor's work area).
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-        limits->ptMinTrackSize = {outer_.cx - (resizing_ ? 1 : 0), outer_.cy};
+        limits->ptMinTrackSize = {outer_.cx, outer_.cy};
         limits->ptMaxTrackSize = {outer_.cx, outer_.cy};
         limits->ptMaxSize = {outer_.cx, outer_.cy};
-        limits->ptMaxPosition = place_;
+        if (!IsZoomed(window_)) {
+            RECT now{};
+            GetWindowRect(window_, &now);
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+            maximised_ = {now.left - monitor.rcWork.left, now.top - monitor.rcWork.top};
+        }
+        limits->ptMaxPosition = maximised_;
         return 0;
     }
     case WM_WINDOWPOSCHANGING: {
-        // A size from outside the tracking loop: under Wine the window
-        // manager resizes the frame of a sizeable window itself and Wine
-        // then asks for the new size here. It is refused, and the frame is
-        // given back its size once this change is done.
+        // Nor can another program.
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (!(pos->flags & SWP_NOSIZE) && !IsIconic(window_) &&
-            !resizing_ && (pos->cx != outer_.cx || pos->cy != outer_.cy)) {
+        if (!(pos->flags & SWP_NOSIZE) && !IsIconic(window_)) {
             pos->cx = outer_.cx;
             pos->cy = outer_.cy;
-            PostMessageW(window_, kRestoreFrameMessage, 0, 0);
         }
         break;
-    }
-    case WM_WINDOWPOSCHANGED: {
-        // A size that got past the refusal above (Wine 10 hands on the size
-        // of a window the window manager maximised with SWP_NOSENDCHANGING)
-        // is given back too.
-        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (!(pos->flags & SWP_NOSIZE) && !IsIconic(window_) && !resizing_ &&
-            (pos->cx != outer_.cx || pos->cy != outer_.cy))
-            PostMessageW(window_, kRestoreFrameMessage, 0, 0);
-        break;
-    }
-    case kRestoreFrameMessage: {
-        // The window manager only hears of a size that differs from the last
-        // one: one pixel less, then the right size.
-        constexpr UINT kFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-        resizing_ = true;
-        SetWindowPos(window_, nullptr, 0, 0, outer_.cx - 1, outer_.cy, kFlags);
-        SetWindowPos(window_, nullptr, 0, 0, outer_.cx, outer_.cy, kFlags);
-        resizing_ = false;
-        return 0;
     }
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
@@ -400,22 +431,14 @@ LRESULT TForm1::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         if (reinterpret_cast<HWND>(lParam) == button_ && HIWORD(wParam) == BN_CLICKED) {
-            shell::Dispatch([this] { Button1Click(); });
+            dispatch_([this] { Button1Click(); });
             return 0;
         }
         return 0;
     case WM_SYSCOMMAND:
-        // Maximised, the window would keep its size and place: it stays as
-        // it is. Under Wine this comes from a window manager that has already
-        // stretched the frame; the size given back tells it the window is
-        // not maximised.
-        if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
-            PostMessageW(window_, kRestoreFrameMessage, 0, 0);
-            return 0;
-        }
         // The application minimises as a whole, from its hidden window.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && shell::ApplicationWindow()) {
-            ShowWindow(shell::ApplicationWindow(), SW_MINIMIZE);
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && owner_) {
+            ShowWindow(owner_, SW_MINIMIZE);
             return 0;
         }
         break;
@@ -466,10 +489,10 @@ LRESULT TForm1::OnPageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT CALLBACK TForm1::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                  UINT_PTR, DWORD_PTR) {
+                                  UINT_PTR, DWORD_PTR data) {
     // Every way into a box but a left click selects its whole text; the
     // click places the cursor.
-    static bool leftClick = false;
+    bool& leftClick = *reinterpret_cast<bool*>(data);
     switch (message) {
     case WM_LBUTTONDOWN: {
         leftClick = true;
@@ -502,9 +525,15 @@ LRESULT CALLBACK TForm1::ButtonProc(HWND window, UINT message, WPARAM wParam, LP
     };
     switch (message) {
     case WM_GETDLGCODE: {
+        // Never the default button: the dialog manager would press that on
+        // any Enter, Shift+Enter and Ctrl+Enter too. Every Enter comes here
+        // instead, and only the plain one presses the button.
         LRESULT code = DefSubclassProc(window, message, wParam, lParam);
+        if (code & DLGC_DEFPUSHBUTTON)
+            code = (code & ~DLGC_DEFPUSHBUTTON) | DLGC_UNDEFPUSHBUTTON;
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
-        if (msg && msg->message == WM_KEYDOWN && plainEnter(msg->wParam))
+        if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) &&
+            (msg->wParam == VK_RETURN || msg->wParam == L'\n'))
             code |= DLGC_WANTMESSAGE;
         return code;
     }
@@ -517,7 +546,8 @@ LRESULT CALLBACK TForm1::ButtonProc(HWND window, UINT message, WPARAM wParam, LP
         }
         break;
     case WM_CHAR:
-        if (wParam == L'\r')
+        // Enter's characters: CR, and LF with Ctrl.
+        if (wParam == L'\r' || wParam == L'\n')
             return 0;
         break;
     case WM_NCDESTROY:

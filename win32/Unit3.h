@@ -9,15 +9,21 @@
 #include <olectl.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TForm1 {
 public:
-    // Creates the window and its controls, owned by `owner`, placed centred
-    // on the desktop; not shown yet.
-    explicit TForm1(HWND owner);
+    // Runs one event handler and reports whatever leaves it (the shell's
+    // dispatch boundary).
+    using Dispatcher = void (*)(const std::function<void()>& handler);
+
+    // Creates the window and its controls, owned by `owner` (which minimises
+    // in its place), placed centred on the desktop; not shown yet. Clicks are
+    // handled through `dispatch`.
+    TForm1(HWND owner, Dispatcher dispatch);
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -29,7 +35,7 @@ public:
 
     // OnClick of Button1: Edit4 gets the tyre height of Edit1..Edit3. Catches
     // nothing: on failure Edit4 keeps its text and the exception goes to the
-    // shell's dispatch boundary.
+    // dispatcher.
     void Button1Click();
 
     // Shows page `index` (0-based) and hides the others.
@@ -58,6 +64,8 @@ private:
     void DrawPicture(const DRAWITEMSTRUCT& item);
     void LoadPicture();
 
+    HWND owner_ = nullptr;
+    Dispatcher dispatch_ = nullptr;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     HWND tabs_ = nullptr;
@@ -66,12 +74,15 @@ private:
     std::vector<HWND> controls_;
     HWND button_ = nullptr;
     std::array<HWND, 4> edits_{};
+    // Per box: true while a left click into it is being handled.
+    std::array<bool, 4> leftClicks_{};
     // The control that had the focus when the window was last deactivated.
     HWND focus_ = nullptr;
     SIZE outer_{};
     POINT place_{};
+    // Where the window goes when maximised: where it is, in its monitor's
+    // work area.
+    POINT maximised_{};
     IPicture* picture_ = nullptr;
     bool pictureTried_ = false;
-    // True while the form itself steps its size to resynchronise the frame.
-    bool resizing_ = false;
 };

@@ -1,7 +1,9 @@
 #include "form_font.h"
 
+#include <algorithm>
 #include <cwchar>
-#include <memory>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -21,33 +23,28 @@ LOGFONTW FormLogFont(const wchar_t* face) {
     return font;
 }
 
-// True when `font` is the face asked for and has the Cyrillic capitals and
-// small letters (U+0401, U+0410..U+044F) that the window's texts use.
-bool IsUsable(HFONT font, const wchar_t* face) {
+// True when `font` is the face asked for and can show every one of
+// `glyphs`. An outline font's glyphs come from its character map. A bitmap
+// font's come through its code page, which must then be Cyrillic: GDI may
+// answer for a Western one with the glyphs of other characters.
+// (GetFontUnicodeRanges is no help here: Wine reports no ranges at all for
+// a bitmap font.)
+bool IsUsable(HFONT font, const wchar_t* face, std::wstring_view glyphs) {
     if (lstrcmpiW(FaceOf(font).c_str(), face) != 0)
         return false;
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
-    bool cyrillic = false;
-    if (const DWORD size = GetFontUnicodeRanges(dc, nullptr); size != 0) {
-        auto buffer = std::make_unique<unsigned char[]>(size);
-        auto* set = reinterpret_cast<GLYPHSET*>(buffer.get());
-        set->cbThis = size;
-        if (GetFontUnicodeRanges(dc, set) != 0) {
-            bool capitals = false;
-            bool io = false;
-            for (DWORD i = 0; i < set->cRanges; ++i) {
-                const unsigned first = set->ranges[i].wcLow;
-                const unsigned last = first + set->ranges[i].cGlyphs - 1;
-                capitals = capitals || (first <= 0x410 && last >= 0x44F);
-                io = io || (first <= 0x401 && last >= 0x401);
-            }
-            cyrillic = capitals && io;
-        }
-    }
+    std::vector<WORD> indices(glyphs.size());
+    bool usable = GetGlyphIndicesW(dc, glyphs.data(), static_cast<int>(glyphs.size()),
+                                   indices.data(), GGI_MARK_NONEXISTING_GLYPHS) == glyphs.size() &&
+                  std::find(indices.begin(), indices.end(), 0xFFFF) == indices.end();
+    TEXTMETRICW metrics{};
+    if (usable && GetTextMetricsW(dc, &metrics) &&
+        !(metrics.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR)))
+        usable = metrics.tmCharSet == RUSSIAN_CHARSET;
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return cyrillic;
+    return usable;
 }
 
 }  // namespace
@@ -62,11 +59,11 @@ std::wstring FaceOf(HFONT font) {
     return face;
 }
 
-HFONT CreateFormFont() {
+HFONT CreateFormFont(std::wstring_view glyphs) {
     for (const wchar_t* face : {L"MS Sans Serif", L"Microsoft Sans Serif"}) {
         const LOGFONTW wanted = FormLogFont(face);
         HFONT font = CreateFontIndirectW(&wanted);
-        if (font && IsUsable(font, face))
+        if (font && IsUsable(font, face, glyphs))
             return font;
         if (font)
             DeleteObject(font);

@@ -2,6 +2,8 @@
 
 #include "Unit3.h"
 #include "resource_ids.h"
+#include "wide_text.h"
+#include "wine_workarounds.h"
 
 #include "calculation/float_mode.h"
 #include "calculation/number_text.h"
@@ -13,15 +15,20 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
-
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 text is UTF-16");
 
 namespace shell {
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
+
+void ReadDecimalSeparator();
+void Dispatch(const std::function<void()>& handler) noexcept;
+HWND MainWindow();
 
 std::wstring& TitleStorage() {
     static std::wstring title;
@@ -108,24 +115,6 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM data) {
     return TRUE;
 }
 
-bool IsTopmost(HWND window) {
-    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
-
-// Moves `window` into the ordinary band. Wine keeps an owned window directly
-// above its owner and so ignores HWND_NOTOPMOST when the owner is the next
-// window down (measured); the owner is let go for that one call.
-void LeaveTopmostBand(HWND window) {
-    constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
-    if (!IsTopmost(window))
-        return;
-    const LONG_PTR owner = GetWindowLongPtrW(window, GWLP_HWNDPARENT);
-    SetWindowLongPtrW(window, GWLP_HWNDPARENT, 0);
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
-    SetWindowLongPtrW(window, GWLP_HWNDPARENT, owner);
-}
-
 RECT MonitorRect(HMONITOR monitor) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
@@ -133,16 +122,8 @@ RECT MonitorRect(HMONITOR monitor) {
     return info.rcMonitor;
 }
 
-}  // namespace
-
-std::u16string ToU16(const std::wstring& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
-}
-
-std::wstring ToWide(const std::u16string& text) {
-    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
-}
-
+// Hands the user's decimal separator (GetLocaleInfoEx, LOCALE_SDECIMAL) to
+// the calculation.
 void ReadDecimalSeparator() {
     wchar_t decimal[16] = {};
     const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, decimal,
@@ -152,6 +133,7 @@ void ReadDecimalSeparator() {
     calculation::SetDecimalSeparator(rules::SeparatorOf(ToU16(text)));
 }
 
+// rules::TitleFromPath of this executable's path, lower-cased by CharLowerBuffW.
 std::wstring TitleOfThisExecutable() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -171,30 +153,31 @@ std::wstring TitleOfThisExecutable() {
     return ToWide(rules::TitleFromPath(ToU16(path), rules::kWindowsSeparators, lower));
 }
 
+// The title Run derived; the caption of the hidden window and of every error
+// box.
 const std::wstring& ApplicationTitle() {
     return TitleStorage();
 }
 
-HWND ApplicationWindow() {
-    return applicationWindow;
-}
-
+// The main window while it exists, else null.
 HWND MainWindow() {
     return mainForm ? mainForm->Handle() : nullptr;
 }
 
+// A minimised start minimises the whole application (see Run).
 bool StartsMinimised(int showCommand) {
     return showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE ||
            showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_FORCEMINIMIZE;
 }
 
+// The show command the main window is first shown with, from the one the
+// process was given: maximised as asked (within its size limits, see
+// TForm1), a minimised start shows it without activation while the hidden
+// window is minimised instead, a hidden one shows it normally.
 int MainWindowShowCommand(int showCommand) {
     switch (showCommand) {
     case SW_SHOWMAXIMIZED:
-        // Maximised, the window keeps its size and place (WM_GETMINMAXINFO),
-        // which is how it is shown normally. Under Wine the window manager
-        // would be asked to maximise it and would stretch it to the screen.
-        return SW_SHOWNORMAL;
+        return wine::MainWindowShowCommand(SW_SHOWMAXIMIZED);
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNA:
         return SW_SHOWNOACTIVATE;
@@ -209,6 +192,11 @@ int MainWindowShowCommand(int showCommand) {
     }
 }
 
+// Shows rules::ErrorBoxText(error) in MessageBoxW owned by the hidden window,
+// captioned with the title, MB_OK | MB_ICONERROR. Meanwhile every other
+// window of the program is disabled and the main window leaves the topmost
+// band; afterwards both are undone and the window active before is active
+// again. Returns when the user has dismissed the box.
 void ShowError(const std::exception& error) {
     if (HWND captured = GetCapture())
         SendMessageW(captured, WM_CANCELMODE, 0, 0);
@@ -219,8 +207,10 @@ void ShowError(const std::exception& error) {
     HWND owner = applicationWindow;
 
     // The box is not topmost: the main window steps down while it is up.
-    if (main)
-        LeaveTopmostBand(main);
+    if (main) {
+        SetWindowPos(main, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        wine::LeaveTopmostBand(main);
+    }
     // The box opens on its owner's monitor: the owner goes to the centre of
     // the monitor of the window that was active.
     RECT ownerPlace{};
@@ -254,9 +244,14 @@ void ShowError(const std::exception& error) {
         SetActiveWindow(previous);
 }
 
+// The one boundary between the window procedures and the program's handlers:
+// nothing may unwind through the system's frames. Runs one handler; whatever
+// leaves it is shown once by ShowError.
 void Dispatch(const std::function<void()>& handler) noexcept {
     rules::Dispatch(handler, ShowError);
 }
+
+}  // namespace
 
 int Run(int showCommand) {
     // 1. The calculation's separator and floating-point mode.
@@ -271,7 +266,7 @@ int Run(int showCommand) {
     applicationWindow = CreateApplicationWindow(ApplicationTitle());
 
     // 3. The main window.
-    auto form = std::make_unique<TForm1>(applicationWindow);
+    auto form = std::make_unique<TForm1>(applicationWindow, Dispatch);
     mainForm = form.get();
 
     // 4. Shown as the process was asked to.

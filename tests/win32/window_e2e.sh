@@ -27,7 +27,7 @@ readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"
 readonly client_w=441 client_h=177
 readonly tolerance=1 # pixels off centre still counted as centred, beyond the frames' difference
 
-for tool in xdotool xwininfo xprop wmctrl wine; do
+for tool in xdotool xwininfo xprop wmctrl xclip wine; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
 done
 
@@ -35,8 +35,10 @@ own_session=""
 app_pid=""
 app_log=""
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/win32-e2e.XXXXXX")
+xclip_pid=""
 cleanup() {
   local rc=$?
+  [[ -n $xclip_pid ]] && { kill "$xclip_pid" 2>/dev/null || true; }
   [[ -n $app_pid ]] && xs_stop_pid "$app_pid"
   if [[ -n $own_session ]]; then
     ws_stop
@@ -342,6 +344,38 @@ if ((!short)); then
     probe resize "$main" "${size%x*}" "${size#*x}" >/dev/null
     xs_wait 2 "the window back at ${ow}x${oh}" outer_kept || fail "asked for $size, the window became $(outer)"
   done
+  # The window manager asked for other sizes, again and again (xdotool windowsize): each time
+  # the X window ends at the client size and stays there, however the give-back of the size
+  # interleaves with the window manager's own configure events.
+  x_size() { read -r _ _ w h _ < <(geometry "$xmain") && echo "${w}x${h}"; }
+  x_and_outer_kept() { [[ $(x_size) == "${client_w}x${client_h}" && $(outer) == "${ow}x${oh}" ]]; }
+  x_changed() { [[ $(x_size) != "${client_w}x${client_h}" ]]; }
+  # True once both sizes have held for a whole second (the give-back passes through one pixel
+  # less on the way).
+  x_settles() {
+    local since=""
+    local deadline
+    deadline=$(awk -v now="$EPOCHREALTIME" 'BEGIN { printf "%.6f", now + 6 }')
+    while awk -v now="$EPOCHREALTIME" -v d="$deadline" 'BEGIN { exit !(now < d) }'; do
+      if x_and_outer_kept; then
+        [[ -n $since ]] || since=$EPOCHREALTIME
+        awk -v now="$EPOCHREALTIME" -v s="$since" 'BEGIN { exit !(now - s >= 1) }' && return 0
+      else
+        since=""
+      fi
+      sleep 0.05
+    done
+    return 1
+  }
+  for attempt in 1 2; do
+    for size in 800x600 300x150 1000x900 449x300 440x177; do
+      xdotool windowsize "$xmain" "${size%x*}" "${size#*x}"
+      # The window manager resizes the X window first (unless it is too quick to be seen).
+      xs_wait 1 "the window manager to resize the X window" x_changed 2>/dev/null || true
+      x_settles ||
+        fail "xdotool windowsize $size (round $attempt) left the X window at $(x_size), the window at $(outer)"
+    done
+  done
   # A drag of the frame's bottom-right corner, as a user would. Wine 8 gives a window with a
   # sizing frame no X size hints, so openbox resizes the X window and Wine hands the size on
   # to the window, which must keep its own and so take the X window back to it.
@@ -356,7 +390,7 @@ if ((!short)); then
     fail "a drag of the frame's corner by 150x150 left the X window at $(geometry "$xmain" | cut -d' ' -f3,4 | tr ' ' x)"
   cw=$(win_field "$main" 12) ch=$(win_field "$main" 13)
   [[ "${cw}x${ch}" == "${client_w}x${client_h}" ]] || fail "after a drag of the frame the client area is ${cw}x${ch}"
-  step "size refused: SetWindowPos to 800x600 and 200x100 and a drag of the frame keep ${ow}x${oh}"
+  step "size refused: SetWindowPos to 800x600 and 200x100, 10 xdotool windowsize attempts and a drag of the frame keep ${ow}x${oh}, the X window ${client_w}x${client_h}"
 fi
 
 find_controls
@@ -406,9 +440,18 @@ step "205, 55, 16 and Space on the button give 635"
 if ((!short)); then
   to_tab_strip
   enter_three 185 65 10
+  # Enter with Shift, Ctrl or Alt on the button does nothing. Keys are handled in order: once
+  # the Tab after them has moved the focus on, they have been handled.
+  xdotool key --clearmodifiers shift+Return ctrl+Return alt+Return Tab
+  xs_wait 5 "the focus on Edit4" focus_is "${ctl[Edit4]}" || fail "Tab after the modified Enters did not reach Edit4"
+  [[ $(text_of "${ctl[Edit4]}") == 635 ]] ||
+    fail "Shift+, Ctrl+ or Alt+Enter on the button calculated: Edit4 reads \"$(text_of "${ctl[Edit4]}")\""
+  one_box && fail "Shift+, Ctrl+ or Alt+Enter on the button opened a box"
+  xdotool key --clearmodifiers shift+Tab
+  xs_wait 5 "the focus on Button1" focus_is "${ctl[button]}" || fail "shift+Tab did not return to Button1"
   xdotool key --clearmodifiers Return
   xs_wait 5 "496 in Edit4" text_is "${ctl[Edit4]}" 496 || fail "185, 65, 10 gave \"$(text_of "${ctl[Edit4]}")\""
-  step "the tie 185, 65, 10 and Enter on the button give 496"
+  step "Shift+Enter, Ctrl+Enter and Alt+Enter on the button do nothing; the tie 185, 65, 10 and Enter give 496"
 fi
 before=$(text_of "${ctl[Edit4]}")
 
@@ -419,6 +462,43 @@ expect_box "'abc' is not a valid floating point value." "$before"
 step "a bad width and a click: one box captioned \"$title\" with the full stop, one OK; main window not topmost while it is up, topmost after; Edit4 unchanged"
 
 if ((!short)); then
+  # Each box's text goes where it belongs: the diameter is converted first, then the width,
+  # then the profile, and the box names the first text that is not a number.
+  for row in "abc xyz 16 abc" "abc 55 qq qq"; do
+    read -r w p d named <<<"$row"
+    to_tab_strip
+    enter_three "$w" "$p" "$d"
+    click_button
+    expect_box "'$named' is not a valid floating point value." "$before"
+  done
+  step "W=abc, P=xyz, D=16 names 'abc'; W=abc, P=55, D=qq names 'qq'"
+fi
+
+if ((!short)); then
+  # A run of digits pasted from the X clipboard, as from another program of the desktop: it
+  # arrives whole, and soon. Wine's own layout of a single-line edit's text takes time that
+  # grows with the square of a run of digits (its BiDi rule W2 looks back from each digit to
+  # the start of the run; measured with Wine 8 in any EDIT control without a length limit:
+  # 100 000 digits 5 s, 1 000 000 digits 420 to 490 s), so the run is one Wine lays out quickly.
+  digits=30000
+  awk -v n="$digits" 'BEGIN { for (i = 0; i < n; i++) printf "%d", i % 10 }' >"$scratch/digits"
+  xclip -quiet -selection clipboard -i "$scratch/digits" >/dev/null 2>&1 &
+  xclip_pid=$!
+  to_tab_strip
+  xdotool key --clearmodifiers Tab
+  xs_wait 5 "the focus on Edit1" focus_is "${ctl[Edit1]}" || fail "Tab did not reach Edit1"
+  pasted_at=$EPOCHREALTIME
+  xdotool key --clearmodifiers ctrl+v
+  digits_pasted() { [[ $(probe textlen "${ctl[Edit1]}") == "$digits" ]]; }
+  xs_wait 5 "$digits digits from the X clipboard in Edit1" digits_pasted ||
+    fail "Edit1 holds $(probe textlen "${ctl[Edit1]}") characters 5 s after pasting $digits digits from the X clipboard"
+  paste_ms=$(awk -v a="$pasted_at" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
+  [[ $(text_of "${ctl[Edit1]}") == "$(head -c 4096 "$scratch/digits")" ]] || fail "Edit1 does not begin with the pasted digits"
+  kill "$xclip_pid" 2>/dev/null || true
+  wait "$xclip_pid" 2>/dev/null || true
+  xclip_pid=""
+  step "$digits digits pasted from the X clipboard: in Edit1 ${paste_ms} ms after Ctrl+V"
+
   # A huge paste: the box opens at once and fits the screen.
   probe clip 1048576 x || fail "winprobe could not fill the clipboard"
   to_tab_strip
@@ -454,6 +534,7 @@ if ((!short)); then
   [[ $(visible_label "ВЕРСИЯ 2003-1.0") == 1 && $(visible_label "ПОЛЯ ДЛЯ ЗАПОЛНЕНИЯ") == 0 ]] ||
     fail "on the third page the about label is not shown, or the help label still is"
   step "pages by keyboard: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageUp, Ctrl+PageDown"
+
 fi
 
 stop_app
@@ -468,6 +549,13 @@ if ((!short)); then
   start_app "$exe" "${locale_env[@]}"
   find_controls
   IFS=$'\t' read -r _ _ _ _ _ owner _ < <(top_windows | awk -F'\t' -v h="$main" '$1 == h')
+  # The notice of changed regional settings, as Control Panel broadcasts it: the program reads
+  # the separator again, from the user's locale, so the comma stays. That the separator follows
+  # a change cannot be seen under Wine: each process keeps the regional settings it first
+  # read, and only a change made by the process itself updates them (measured with Wine 8:
+  # after SetLocaleInfoW in another process, a process that had read the separator before
+  # still reads the old one).
+  probe intl || fail "winprobe could not broadcast WM_SETTINGCHANGE"
   enter_three "205,0" 55 "16,0"
   xdotool key --clearmodifiers space
   xs_wait 5 "635 in Edit4" text_is "${ctl[Edit4]}" 635 || fail "205,0, 55, 16,0 gave \"$(text_of "${ctl[Edit4]}")\""
@@ -477,7 +565,7 @@ if ((!short)); then
   expect_box "'205.5' is not a valid floating point value." 635
   stop_app
   probe_env=()
-  step "under ru_RU.UTF-8: 205,0, 55, 16,0 give 635, and 205.5 is refused"
+  step "under ru_RU.UTF-8, after WM_SETTINGCHANGE \"intl\": 205,0, 55, 16,0 give 635, and 205.5 is refused"
 
   # Renamed: the title follows the file name, the caption does not.
   mkdir -p "$scratch/renamed"
@@ -538,12 +626,26 @@ if ((!short)); then
   }
   owner_iconic() { [[ $(win_field "$owner" 15) == 1 ]]; }
   not_seen() { ! xviewable >/dev/null; }
-  for how in max min; do
-    wine start /wait /"$how" "$win_exe" >"$scratch/start.log" 2>&1 &
+  # "windows": start /max on the path the program takes on Windows, forced under Wine. The
+  # window is maximised (IsZoomed, so the frame shows the restore button) and keeps its size;
+  # where it stands cannot be seen here, as openbox stretches and places the X frame of a
+  # maximised window itself.
+  zoomed_at_own_size() {
+    [[ $(win_field "$main" 16) == 1 && $(outer) == "${ow}x${oh}" && $(client) == "${client_w}x${client_h}" ]]
+  }
+  for how in max min windows; do
+    if [[ $how == windows ]]; then
+      TYREHEIGHT_AS_ON_WINDOWS=1 wine start /wait /max "$win_exe" >"$scratch/start.log" 2>&1 &
+    else
+      wine start /wait /"$how" "$win_exe" >"$scratch/start.log" 2>&1 &
+    fi
     start_pid=$!
     xs_wait 30 "the window after start /$how" started || fail "start /$how showed no window captioned \"$caption\""
     problem=""
-    if [[ $how == max ]]; then
+    if [[ $how == windows ]]; then
+      xs_wait 5 "the window maximised at its own size" zoomed_at_own_size ||
+        problem="started maximised on the Windows path, the window is \"$(state)\", not maximised at ${ow}x${oh}"
+    elif [[ $how == max ]]; then
       if ! settles "the window at its size and place after start /max"; then
         problem="started maximised, the window is \"$(state)\", not \"$own_state\""
       else
@@ -568,6 +670,6 @@ if ((!short)); then
     ((rc == 0)) || fail "started with /$how, the program exited with code $rc"
   done
   main="" win_pid=""
-  step "start /max and the window manager's maximise: ${ow}x${oh} at ($ex, $ey), the X window ${client_w}x${client_h} and not maximised; start /min: the application minimised, its window not seen"
+  step "start /max and the window manager's maximise: ${ow}x${oh} at ($ex, $ey), the X window ${client_w}x${client_h} and not maximised; start /min: the application minimised, its window not seen; start /max on the Windows path: maximised at ${ow}x${oh}"
 fi
 echo "e2e: all checks passed"

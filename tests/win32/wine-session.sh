@@ -34,7 +34,18 @@ ws_start() {
     cat "$dir/wineboot.log" >&2
     return 1
   fi
+  ws_link_fonts "$WINEPREFIX"
   export TYREHEIGHT_WINE_SESSION="$dir"
+}
+
+# Wine's own fonts (Debian's fonts-wine: "MS Sans Serif", Tahoma, ...), as a Windows system
+# has them. Debian 12's Wine 8 looks for them in /usr/share/fonts instead of
+# /usr/share/wine/fonts (measured with WINEDEBUG=+file) and finds none; Wine loads every
+# font in the prefix's Fonts folder, so they are linked there.
+ws_link_fonts() {
+  local fonts=/usr/share/wine/fonts target="$1/drive_c/windows/Fonts"
+  [[ -d $fonts && -d $target ]] || return 0
+  ln -sf "$fonts"/* "$target"/
 }
 
 ws_stop() {

@@ -22,6 +22,8 @@
 //   winprobe icon FILE.exe        the images of the file's first icon group: one line each,
 //                                 width height bits bytes-in-hex (the RT_ICON resource)
 //   winprobe close HWND           posts WM_CLOSE to the window
+//   winprobe intl                 broadcasts WM_SETTINGCHANGE "intl", as Control Panel does
+//                                 after a change of the regional settings
 //
 // Exit code 0 on success, 2 on bad arguments, 1 when the window is not there.
 #include <windows.h>
@@ -251,7 +253,7 @@ int Icon(const wchar_t* file) {
 int Usage() {
   std::fputs("usage: winprobe list | children HWND | focus HWND | tabs HWND | textlen HWND | sel HWND |"
              " tabnext HWND CTRL | metrics | resize HWND W H | clip COUNT TEXT | locale | link FILE | icon FILE |"
-             " close HWND\n",
+             " close HWND | intl\n",
              stderr);
   return 2;
 }
@@ -286,6 +288,12 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"link" && argc == 3) return Link(argv[2]);
   if (command == L"icon" && argc == 3) return Icon(argv[2]);
+  if (command == L"intl" && argc == 2) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                        SMTO_ABORTIFHUNG, 5000, &result);
+    return 0;
+  }
   if (command == L"close" && argc == 3) return PostMessageW(ToHwnd(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
   if (command == L"clip" && argc == 4) return Clip(std::wcstoll(argv[2], nullptr, 10), argv[3]);
   if (argc < 3) return Usage();

@@ -1,0 +1,66 @@
+// Form1 built in this process under Wine: the font its controls get.
+#include "Unit3.h"
+#include "form_font.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void RunHandler(const std::function<void()>& handler) {
+    handler();
+}
+
+BOOL CALLBACK AddChild(HWND child, LPARAM data) {
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+    return TRUE;
+}
+
+bool HasGlyphs(HFONT font, const std::wstring& text) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    std::vector<WORD> indices(text.size());
+    const DWORD got = GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()),
+                                       indices.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    for (WORD index : indices)
+        if (index == 0xFFFF)
+            return false;
+    return got == text.size();
+}
+
+// Every control has the one font of the form, whose face shows the Cyrillic
+// capitals of the labels. Where the system's "MS Sans Serif" is the Cyrillic
+// one (a system whose ANSI code page is 1251), it is that face; elsewhere it
+// is the Western bitmap font, which cannot show the labels, and another face
+// is used.
+TEST(Form, ControlsGetTheNamedFaceWhereItShowsCyrillic) {
+    TForm1 form(nullptr, RunHandler);
+    std::vector<HWND> children;
+    EnumChildWindows(form.Handle(), AddChild, reinterpret_cast<LPARAM>(&children));
+    ASSERT_FALSE(children.empty());
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(form.Control("Label1"), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    for (HWND child : children) {
+        wchar_t name[64] = {};
+        GetClassNameW(child, name, 64);
+        if (lstrcmpW(name, L"TTabSheet") == 0)
+            continue;
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), font)
+            << "a control of class " << testing::PrintToString(std::wstring(name));
+    }
+    const std::wstring face = FaceOf(font);
+    std::printf("the controls' face: %ls (ANSI code page %u)\n", face.c_str(), GetACP());
+    EXPECT_TRUE(HasGlyphs(font, L"\u0428\u0418\u0420\u0401\u042F\u0416\u0426\u0449\u0451"))
+        << "the face " << testing::PrintToString(face) << " lacks Cyrillic letters";
+    if (GetACP() == 1251)
+        EXPECT_EQ(face, L"MS Sans Serif") << "no Cyrillic \"MS Sans Serif\" here (fonts-wine?)";
+    else
+        EXPECT_NE(face, L"MS Sans Serif");
+}
+
+}  // namespace
