@@ -3,6 +3,8 @@
 // with the state of the main window while it was up, then presses its OK
 // button so the modal loop returns to the test.
 
+#include "time_factor.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,7 +67,7 @@ private:
         QTimer::singleShot(0, this, [this, box = QPointer<QMessageBox>(shown), shownAfter] {
             if (!box)
                 return;
-            if (painted_.contains(box) || clock_.elapsed() > shownAfter + 30000)
+            if (painted_.contains(box) || clock_.elapsed() > shownAfter + test_time::Ms(30000))
                 Inspect(*box, shownAfter);
             else
                 InspectOncePainted(box, shownAfter);

@@ -5,6 +5,7 @@
 #include "expected_about.h"
 #include "shell.h"
 #include "Unit3.h"
+#include "time_factor.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -52,7 +53,7 @@ private Q_SLOTS:
     void init() {
         form_ = shell::CreateMainWindow();
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
     }
 
     void cleanup() { form_.reset(); }
