@@ -226,4 +226,9 @@ chroot "$root" /usr/bin/env -i HOME=/root CI=true LANG=C.UTF-8 TERM="${TERM:-dum
 status=0
 wait $! || status=$?
 echo "== test command in the $release $arch chroot exited with $status after $((SECONDS - start)) s"
+# A second set-up must find everything installed, for the test command and so for the run command.
+if ((status == 0)); then
+  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    /root/tyreheight/scripts/setup.sh --check || status=$?
+fi
 exit "$status"
