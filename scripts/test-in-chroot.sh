@@ -8,8 +8,9 @@
 # SOURCE_DIR's committed HEAD (default: this repository) is cloned into the chroot, so uncommitted
 # changes are not tested. Needs root and git on the host; installs debootstrap if missing. The chroot
 # is bootstrapped from the archive the host's apt uses (MIRROR=URI overrides it), has /proc, /sys,
-# /dev, /dev/pts and /dev/shm mounted, and is unmounted and deleted again however the run ends. The
-# exit status is the test command's.
+# /dev, /dev/pts and /dev/shm mounted, and is unmounted and deleted again however the run ends. After
+# the test command, a second set-up must find nothing to install (scripts/setup.sh --check). The exit
+# status is the first of those that fails. JOBS is passed on to the test command.
 set -euo pipefail
 
 usage() { echo "usage: $0 [--arch ARCH] RELEASE [SOURCE_DIR]" >&2; exit 2; }
