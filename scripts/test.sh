@@ -84,6 +84,9 @@ if g++ -fsanitize=address "$probe/probe.cpp" -o "$probe/probe" && ! "$probe/prob
    grep -q LeakSanitizer "$probe/out"; then
   no_leaks=1
   note asan "LeakSanitizer off (ASAN_OPTIONS=detect_leaks=0): $(grep -m1 -o 'LeakSanitizer.*' "$probe/out")"
+  # Chromium needs ptrace too (its crash handler); under Debian 12's QEMU 7.2 user mode
+  # headless Chromium aborts, or hangs with its GPU process in-process.
+  not_here[web]="no ptrace here (an emulator's user mode): headless Chromium aborts or hangs without it"
 fi
 rm -rf "$probe"
 asan() { if [[ -n $no_leaks ]]; then ASAN_OPTIONS=detect_leaks=0 preset asan; else preset asan; fi; }
@@ -103,4 +106,5 @@ done
 echo "== Windows build under Wine"
 step windows scripts/test-windows.sh
 
-# Further steps: step NAME COMMAND... (a NAME in not_here is skipped with its reason).
+# Further steps: step NAME COMMAND... (a NAME in not_here is skipped with its reason;
+# "web" is there when the machine has no ptrace, see the ASan probe above).
