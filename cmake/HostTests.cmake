@@ -20,3 +20,11 @@ else()
   set(_host_tests_default OFF)
 endif()
 option(TYREHEIGHT_HOST_TESTS "Build the host-only tests, fuzz target and benchmarks (x86 glibc)" ${_host_tests_default})
+
+# tyreheight_leave_out(NAME REASON): a test (or benchmark) this build cannot have,
+# named with its reason at configure time and listed in left-out.txt in the build
+# tree (one "NAME<tab>REASON" a line), which scripts/test.sh's summary reads.
+function(tyreheight_leave_out name reason)
+  message(STATUS "left out: ${name}: ${reason}")
+  set_property(GLOBAL APPEND PROPERTY TYREHEIGHT_LEFT_OUT "${name}\t${reason}")
+endfunction()

@@ -37,3 +37,28 @@ function(tyreheight_add_gtest target)
       DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# Where everything runs several times slower (under an emulator), the
+# environment's TYREHEIGHT_TIME_FACTOR, a whole number, stretches the tests'
+# fixed waits (the tests read it themselves) and, read here at configure time,
+# their CTest time-outs.
+set(TYREHEIGHT_TIME_FACTOR 1)
+if("$ENV{TYREHEIGHT_TIME_FACTOR}" MATCHES "^[1-9][0-9]*$")
+  set(TYREHEIGHT_TIME_FACTOR $ENV{TYREHEIGHT_TIME_FACTOR})
+endif()
+
+# tyreheight_scale_timeouts(): the TIMEOUT of every test of the calling
+# directory multiplied by that factor; called at the end of a directory's list.
+function(tyreheight_scale_timeouts)
+  if(TYREHEIGHT_TIME_FACTOR EQUAL 1)
+    return()
+  endif()
+  get_directory_property(tests TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} TIMEOUT seconds)
+    if(seconds)
+      math(EXPR seconds "${seconds} * ${TYREHEIGHT_TIME_FACTOR}")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
+    endif()
+  endforeach()
+endfunction()

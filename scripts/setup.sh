@@ -1,29 +1,99 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in debian-packages.txt that are not installed yet.
+# Installs the missing Debian packages of the groups in debian-packages.txt:
+#   scripts/setup.sh [--check] [GROUP...]
+# No GROUP: every group that applies to this machine's architecture. A group that does
+# not apply to it is left out, and said so. --check installs nothing: it lists what is
+# missing and fails if anything is. When nothing is missing, apt is not called at all.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+list=$here/debian-packages.txt
 
-mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/debian-packages.txt")
-installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "install ok installed" ]]; }
-# A line "a|b" names one package under different names in different releases:
-# any of them installed will do, else the first one apt knows is installed.
-missing=() choices=()
-for line in "${wanted[@]}"; do
-  IFS='|' read -r -a names <<<"${line// /}"
-  have=
-  for pkg in "${names[@]}"; do installed "$pkg" && have=1; done
-  [[ -n $have ]] && continue
-  if ((${#names[@]} == 1)); then missing+=("${names[0]}"); else choices+=("${names[*]}"); fi
+check=
+if [[ ${1:-} == --check ]]; then check=1; shift; fi
+arch=$(dpkg --print-architecture)
+
+# group NAME -> its packages; group NAME -> the architectures it applies to ("" = all).
+declare -A packages=() arches=()
+order=()
+group=
+while read -r line; do
+  line=${line%%#*}
+  line=${line//[[:space:]]/ }
+  read -r -a words <<<"$line" || true
+  ((${#words[@]})) || continue
+  if [[ ${words[0]} == \[* ]]; then
+    line=${line//[\[\]]/ }
+    read -r -a words <<<"$line"
+    group=${words[0]}
+    order+=("$group")
+    arches[$group]=${words[*]:1}
+    packages[$group]=
+    continue
+  fi
+  [[ -n $group ]] || { echo "setup: $list: a package before the first [group] line" >&2; exit 2; }
+  packages[$group]+=" ${words[0]}"
+done <"$list"
+
+applies() { [[ -z ${arches[$1]} || " ${arches[$1]} " == *" $arch "* ]]; }
+groups=("$@")
+if ((${#groups[@]} == 0)); then
+  for g in "${order[@]}"; do
+    if applies "$g"; then groups+=("$g"); else echo "setup: group $g is for ${arches[$g]}, not $arch: left out"; fi
+  done
+else
+  for g in "${groups[@]}"; do
+    [[ -v "packages[$g]" ]] || { echo "setup: no group $g in $list (there are: ${order[*]})" >&2; exit 2; }
+    applies "$g" || { echo "setup: group $g is for ${arches[$g]}, not $arch" >&2; exit 2; }
+  done
+fi
+
+# What counts as present: an installed package of that name; a virtual package that an
+# installed package provides; and, for this machine's own architecture, Debian's cross
+# compiler name for it (g++-aarch64-linux-gnu on arm64), when the native compiler that
+# answers to that triple is installed.
+declare -A present=()
+while IFS=$'\t' read -r status name provides; do
+  [[ $status == "install ok installed" ]] || continue
+  present[$name]=1
+  provides=${provides//,/ }
+  for p in $provides; do [[ $p == \(* || $p == *\) || $p == =* ]] || present[$p]=1; done
+done < <(dpkg-query -W -f='${Status}\t${Package}\t${Provides}\n' 2>/dev/null)
+case $arch in
+  amd64) triple=x86_64-linux-gnu ;; arm64) triple=aarch64-linux-gnu ;; armhf) triple=arm-linux-gnueabihf ;;
+  i386) triple=i686-linux-gnu ;; ppc64el) triple=powerpc64le-linux-gnu ;; riscv64) triple=riscv64-linux-gnu ;;
+  s390x) triple=s390x-linux-gnu ;; *) triple=$(gcc -dumpmachine 2>/dev/null || echo none) ;;
+esac
+command -v "$triple-g++" >/dev/null && present[g++-$triple]=1
+command -v "$triple-gcc" >/dev/null && present[gcc-$triple]=1
+
+# A line "a|b": any of them present will do, else the first one apt has a candidate for.
+missing=() choices=() count=0
+declare -A counted=()
+for g in "${groups[@]}"; do
+  for line in ${packages[$g]}; do
+    [[ -n ${counted[$line]:-} ]] && continue
+    counted[$line]=1
+    count=$((count + 1))
+    IFS='|' read -r -a names <<<"$line"
+    have=
+    for pkg in "${names[@]}"; do [[ -n ${present[$pkg]:-} ]] && have=1; done
+    [[ -n $have ]] && continue
+    if ((${#names[@]} == 1)); then missing+=("${names[0]}"); else choices+=("${names[*]}"); fi
+  done
 done
 
 if ((${#missing[@]} + ${#choices[@]} == 0)); then
-  echo "setup: all ${#wanted[@]} Debian packages are installed"
+  echo "setup: all $count Debian packages of ${groups[*]} are installed"
   exit 0
+fi
+if [[ -n $check ]]; then
+  echo "setup: missing from ${groups[*]}:" "${missing[@]}" "${choices[@]}" >&2
+  exit 1
 fi
 
 sudo=()
 if ((EUID != 0)); then
-  command -v sudo >/dev/null || { echo "setup: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  command -v sudo >/dev/null || { echo "setup: need root or sudo to install: ${missing[*]} ${choices[*]}" >&2; exit 1; }
   sudo=(sudo)
 fi
 # Wait for another apt or dpkg run (an unattended upgrade, a parallel set-up) instead of failing.
@@ -40,5 +110,5 @@ for choice in "${choices[@]}"; do
   [[ -n $pick ]] || { echo "setup: none of these packages is known to apt: $choice" >&2; exit 1; }
   missing+=("$pick")
 done
-echo "setup: installing ${missing[*]}"
+echo "setup: installing for ${groups[*]}: ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"

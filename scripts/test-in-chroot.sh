@@ -1,22 +1,54 @@
 #!/usr/bin/env bash
 # Runs the README's test command in a fresh minimal Debian chroot of RELEASE (bookworm, trixie, ...):
-#   scripts/test-in-chroot.sh RELEASE [SOURCE_DIR]
+#   scripts/test-in-chroot.sh [--arch ARCH] RELEASE [SOURCE_DIR]
+# ARCH is a Debian architecture (default: the host's). One the host cannot run itself (arm64 on an
+# amd64 host, say) runs under QEMU's user mode: the kernel's binfmt_misc is given a handler for that
+# architecture's executables for the length of the run (see register_binfmt below), and the test
+# command runs with TYREHEIGHT_TIME_FACTOR set, which stretches the tests' fixed waits.
 # SOURCE_DIR's committed HEAD (default: this repository) is cloned into the chroot, so uncommitted
 # changes are not tested. Needs root and git on the host; installs debootstrap if missing. The chroot
 # is bootstrapped from the archive the host's apt uses (MIRROR=URI overrides it), has /proc, /sys,
-# /dev, /dev/pts and /dev/shm mounted, and is unmounted and deleted again however the run ends. The
-# exit status is the test command's.
+# /dev, /dev/pts and /dev/shm mounted, and is unmounted and deleted again however the run ends. After
+# the test command, a second set-up must find nothing to install (scripts/setup.sh --check). The exit
+# status is the first of those that fails. JOBS is passed on to the test command.
 set -euo pipefail
 
-usage() { echo "usage: $0 RELEASE [SOURCE_DIR]" >&2; exit 2; }
+usage() { echo "usage: $0 [--arch ARCH] RELEASE [SOURCE_DIR]" >&2; exit 2; }
+host_arch=$(dpkg --print-architecture)
+arch=$host_arch
+if [[ ${1:-} == --arch ]]; then
+  (($# >= 2)) || usage
+  arch=$2
+  shift 2
+fi
 (($# >= 1 && $# <= 2)) || usage
 release=$1
 source_dir=${2:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 ((EUID == 0)) || { echo "test-in-chroot: must run as root (debootstrap, mount, chroot)" >&2; exit 2; }
-# debootstrap is the one tool a fresh host may lack; apt waits for another apt run's lock.
-if ! command -v debootstrap >/dev/null; then
+
+# The architectures this host runs without an emulator, and QEMU's name for the others.
+native_arches=("$host_arch")
+[[ $host_arch == amd64 ]] && native_arches+=(i386)
+[[ $host_arch == arm64 ]] && native_arches+=(armhf)
+emulated=1
+for a in "${native_arches[@]}"; do [[ $arch == "$a" ]] && emulated=; done
+qemu_arch=
+if [[ -n $emulated ]]; then
+  case $arch in
+    arm64) qemu_arch=aarch64 ;; armhf | armel) qemu_arch=arm ;; riscv64) qemu_arch=riscv64 ;;
+    ppc64el) qemu_arch=ppc64le ;; s390x) qemu_arch=s390x ;; amd64) qemu_arch=x86_64 ;;
+    i386) qemu_arch=i386 ;; *) echo "test-in-chroot: no QEMU user mode known for $arch" >&2; exit 2 ;;
+  esac
+fi
+
+# debootstrap (and, for another architecture, QEMU's static user mode) are what a fresh host may
+# lack; apt waits for another apt run's lock.
+need=()
+command -v debootstrap >/dev/null || need+=(debootstrap)
+[[ -n $qemu_arch && ! -f /usr/lib/binfmt.d/qemu-$qemu_arch.conf ]] && need+=(qemu-user-static)
+if ((${#need[@]})); then
   apt-get -o DPkg::Lock::Timeout=600 update
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends debootstrap
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${need[@]}"
 fi
 for tool in debootstrap git chroot mount umount; do
   command -v "$tool" >/dev/null || { echo "test-in-chroot: $tool not found" >&2; exit 2; }
@@ -27,7 +59,7 @@ commit=$(git -C "$source_dir" rev-parse --verify HEAD) || { echo "test-in-chroot
 # even if this script is killed outright. The trap below still unmounts them in the normal case.
 if [[ -z ${TEST_IN_CHROOT_UNSHARED:-} ]] && command -v unshare >/dev/null &&
    unshare --mount --propagation private true 2>/dev/null; then
-  TEST_IN_CHROOT_UNSHARED=1 exec unshare --mount --propagation private "$BASH" "$0" "$release" "$source_dir"
+  TEST_IN_CHROOT_UNSHARED=1 exec unshare --mount --propagation private "$BASH" "$0" --arch "$arch" "$release" "$source_dir"
 fi
 
 # The host's archive: the first enabled "deb" source for the host's own release, in one-line
@@ -68,7 +100,7 @@ components=${components:-main}
 security=$(pick "$host_codename-security")
 updates=$(pick "$host_codename-updates")
 
-root=$(mktemp -d "${TMPDIR:-/var/tmp}/tyreheight-$release-chroot.XXXXXX")
+root=$(mktemp -d "${TMPDIR:-/var/tmp}/tyreheight-$release-$arch-chroot.XXXXXX")
 chmod 755 "$root"  # it becomes /, which every user of the chroot must be able to search
 mounts=()
 
@@ -94,6 +126,7 @@ cleanup() {
     mapfile -t pids < <(chroot_pids)
     ((${#pids[@]})) && kill -KILL "${pids[@]}" 2>/dev/null && sleep 1
   fi
+  unregister_binfmt
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
     umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}"
   done
@@ -104,6 +137,36 @@ cleanup() {
     rm -rf --one-file-system "$root"
   fi
   exit "$status"
+}
+# binfmt_misc for an emulated architecture. The handler is registered under a name of this run's
+# own, and removed again by the cleanup, so the host's own registrations (QEMU's, if the host has
+# binfmt-support or systemd-binfmt) stay as they were; ours, registered last, is the one the kernel
+# consults first for the run. The flags: F opens QEMU now, so it needs no copy inside the chroot; C
+# computes a set-user-id executable's credentials from it rather than from QEMU, so sudo works
+# inside (C implies O, the executable handed over open); P keeps argv[0] (QEMU's -binfmt-P entry
+# point expects that). If binfmt_misc is not mounted, it is mounted in this script's own mount
+# namespace (the registrations are the kernel's, the mount is not seen outside).
+binfmt=/proc/sys/fs/binfmt_misc
+binfmt_name=
+register_binfmt() {
+  local conf=/usr/lib/binfmt.d/qemu-$qemu_arch.conf line magic mask interpreter
+  [[ -f $conf ]] || { echo "test-in-chroot: $conf not found (qemu-user-static)" >&2; return 1; }
+  if [[ ! -e $binfmt/register ]]; then
+    mount -t binfmt_misc binfmt_misc "$binfmt" || { echo "test-in-chroot: cannot mount binfmt_misc" >&2; return 1; }
+    mounts+=("$binfmt")
+  fi
+  # ":name:M:offset:magic:mask:interpreter:flags", as systemd-binfmt reads it.
+  line=$(sed -n '/^:/{p;q}' "$conf")
+  IFS=: read -r _ _ _ _ magic mask interpreter _ <<<"$line"
+  [[ -x $interpreter ]] || interpreter=$(command -v "qemu-$qemu_arch-static" || command -v "qemu-$qemu_arch")
+  binfmt_name=tyreheight-$qemu_arch-$$
+  echo ":$binfmt_name:M::$magic:$mask:$interpreter:POCF" >"$binfmt/register"
+  echo "== binfmt_misc: $binfmt_name runs $arch executables with $interpreter (flags POCF)"
+}
+# shellcheck disable=SC2317 # called from cleanup
+unregister_binfmt() {
+  [[ -n $binfmt_name && -e $binfmt/$binfmt_name ]] && echo -1 >"$binfmt/$binfmt_name"
+  binfmt_name=
 }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -116,9 +179,10 @@ mount_in() { # mount_in TARGET mount-arguments...
   mounts+=("$target")
 }
 
-echo "== debootstrap --variant=minbase $release from $mirror"
+[[ -n $qemu_arch ]] && register_binfmt
+echo "== debootstrap --variant=minbase --arch=$arch $release from $mirror"
 start=$SECONDS
-debootstrap --variant=minbase --components="${components// /,}" "$release" "$root" "$mirror"
+debootstrap --variant=minbase --arch="$arch" --components="${components// /,}" "$release" "$root" "$mirror"
 echo "== debootstrap took $((SECONDS - start)) s"
 
 {
@@ -149,13 +213,23 @@ echo "== cloning $source_dir at $commit"
 git clone -q --no-hardlinks "$source_dir" "$root/root/tyreheight"
 git -C "$root/root/tyreheight" checkout -q --detach "$commit"
 
-echo "== ./scripts/test.sh in the $release chroot"
+echo "== ./scripts/test.sh in the $release $arch chroot${qemu_arch:+ under QEMU user mode}"
 start=$SECONDS
+# Under QEMU everything runs several times slower; the tests' fixed waits are stretched by this
+# factor (TIME_FACTOR overrides it).
+extra_env=()
+[[ -n $qemu_arch ]] && extra_env=("TYREHEIGHT_TIME_FACTOR=${TIME_FACTOR:-4}")
 # In the background so that a signal reaches the trap at once rather than after the run.
-chroot "$root" /usr/bin/env -i HOME=/root CI=true LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+[[ -n ${JOBS:-} ]] && extra_env+=("JOBS=$JOBS")
+chroot "$root" /usr/bin/env -i HOME=/root CI=true LANG=C.UTF-8 TERM="${TERM:-dumb}" "${extra_env[@]}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/bash -c 'cd /root/tyreheight && exec ./scripts/test.sh' &
 status=0
 wait $! || status=$?
-echo "== test command in the $release chroot exited with $status after $((SECONDS - start)) s"
+echo "== test command in the $release $arch chroot exited with $status after $((SECONDS - start)) s"
+# A second set-up must find everything installed, for the test command and so for the run command.
+if ((status == 0)); then
+  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    /root/tyreheight/scripts/setup.sh --check || status=$?
+fi
 exit "$status"

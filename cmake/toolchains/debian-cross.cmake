@@ -3,8 +3,15 @@
 # run the test executables. The caller sets TYREHEIGHT_CROSS_TRIPLE,
 # TYREHEIGHT_CROSS_PROCESSOR and TYREHEIGHT_QEMU_ARCH.
 #
-# QEMU is named explicitly as the emulator (no binfmt registration needed);
-# -L points its loader at the cross sysroot's dynamic linker and libraries.
+# QEMU is named explicitly as the emulator (no binfmt registration needed).
+# Its -L names the root where it finds the dynamic loader and where the loader
+# looks for libraries first: by default the cross toolchain's own copy of the
+# target's C library (libc6-<arch>-cross, in /usr/<triple>). A build against
+# the target's multiarch packages (cross-arm64-qt: qt6-base-dev:arm64) runs with
+# TYREHEIGHT_QEMU_ROOT=/ instead: its libraries in /lib/<triple> pull in the
+# multiarch libc6:<arch>, another build of glibc than the cross copy, and the
+# loader must come from the same build as libc.so.6 (one of each hangs the Qt
+# tests at start).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${TYREHEIGHT_CROSS_PROCESSOR})
 
@@ -24,4 +31,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 find_program(TYREHEIGHT_QEMU
   NAMES qemu-${TYREHEIGHT_QEMU_ARCH}-static qemu-${TYREHEIGHT_QEMU_ARCH}
   NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TYREHEIGHT_QEMU} -L /usr/${TYREHEIGHT_CROSS_TRIPLE})
+set(TYREHEIGHT_QEMU_ROOT /usr/${TYREHEIGHT_CROSS_TRIPLE} CACHE PATH "Root of the target's loader and C library for QEMU's -L")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TYREHEIGHT_QEMU} -L ${TYREHEIGHT_QEMU_ROOT})

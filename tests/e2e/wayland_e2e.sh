@@ -58,7 +58,7 @@ run() {
   env -i PATH="$PATH" HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime" \
     WAYLAND_DISPLAY="$socket" QT_PLUGIN_PATH="$probe_dir" QT_QPA_GENERIC_PLUGINS=window_probe \
     WINDOW_PROBE_OUT="$work/$name.probe" "$@" \
-    timeout 30 "$exe" >"$work/$name.out" 2>"$work/$name.err" || rc=$?
+    timeout "$(xs_seconds 30)" "$exe" >"$work/$name.out" 2>"$work/$name.err" || rc=$?
   ((rc == 0)) || fail "$name: exit code $rc"
   [[ -s $work/$name.probe ]] || fail "$name: the window was never exposed"
   local seen

@@ -234,7 +234,7 @@ read -r x0 y0 _ < <(geometry "$main_window") || fail "no geometry for the main w
 wmctrl -i -r "$main_window" -e 0,60,80,-1,-1
 moved() { read -r x y _ < <(geometry "$main_window") && ((x != x0 || y != y0)); }
 xs_wait 5 "the window manager to move the main window" moved || fail "the main window did not move"
-sleep 0.3
+sleep "$(xs_seconds 0.3)"
 read -r mx my _ < <(geometry "$main_window") || fail "no geometry for the main window"
 ((mx < 200 && my < 200)) || fail "the moved window is at ($mx, $my), not near (60, 80)"
 xmessage -name e2e-other -geometry +1500+300 "another window" >/dev/null 2>&1 &
@@ -242,7 +242,7 @@ other_pid=$!
 other=$(xdotool search --sync --limit 1 --classname e2e-other) || fail "no other window"
 activate "$other" || fail "the other window could not be activated"
 activate "$main_window" || fail "the main window could not be activated after the other one"
-sleep 0.3
+sleep "$(xs_seconds 0.3)"
 read -r ax ay _ < <(geometry "$main_window") || fail "no geometry for the main window"
 kill "$other_pid" 2>/dev/null || true
 wait "$other_pid" 2>/dev/null || true

@@ -6,6 +6,7 @@
 #   xs_start [WIDTHxHEIGHT] [MONITOR...]   MONITOR is WIDTHxHEIGHT+X+Y; the first is primary
 #   xs_stop                                 ends what xs_start started, by process id
 #   xs_wait SECONDS WHAT COMMAND...          polls COMMAND until it succeeds or time runs out
+#   xs_seconds SECONDS                       SECONDS stretched by TYREHEIGHT_TIME_FACTOR
 #
 # Every process is stopped by the id recorded when it was started, never by name: other
 # tests run their own Xvfb and openbox at the same time.
@@ -16,10 +17,19 @@ xs_wm_pid=""
 
 xs_log() { printf '%s\n' "$*" >&2; }
 
+# xs_seconds SECONDS: a fixed wait as this run allows it. Where everything runs several
+# times slower (under an emulator) TYREHEIGHT_TIME_FACTOR, a whole number, multiplies it.
+xs_seconds() {
+  local factor=${TYREHEIGHT_TIME_FACTOR:-1}
+  [[ $factor =~ ^[1-9][0-9]*$ ]] || factor=1
+  awk -v s="$1" -v f="$factor" 'BEGIN { print s * f }'
+}
+
 # xs_wait SECONDS WHAT COMMAND...: true as soon as COMMAND succeeds; false with a message
-# naming WHAT when SECONDS pass first.
+# naming WHAT when SECONDS (stretched by xs_seconds) pass first.
 xs_wait() {
-  local seconds=$1 what=$2
+  local seconds what=$2
+  seconds=$(xs_seconds "$1")
   shift 2
   local deadline
   deadline=$(awk -v now="$EPOCHREALTIME" -v s="$seconds" 'BEGIN { printf "%.6f", now + s }')

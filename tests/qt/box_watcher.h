@@ -4,6 +4,7 @@
 // button so the modal loop returns to the test.
 
 #include "error_box.h"
+#include "time_factor.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -82,7 +83,7 @@ private:
         QTimer::singleShot(0, this, [this, box = QPointer<shell::ErrorBox>(shown), shownAfter] {
             if (!box)
                 return;
-            if (painted_.contains(box) || clock_.elapsed() > shownAfter + 30000)
+            if (painted_.contains(box) || clock_.elapsed() > shownAfter + test_time::Ms(30000))
                 Inspect(*box, shownAfter);
             else
                 InspectOncePainted(box, shownAfter);

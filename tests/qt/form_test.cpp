@@ -6,6 +6,7 @@
 #include "expected_about.h"
 #include "shell.h"
 #include "Unit3.h"
+#include "time_factor.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -68,7 +69,7 @@ private Q_SLOTS:
     void init() {
         form_ = shell::CreateMainWindow();
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
     }
 
     void cleanup() { form_.reset(); }

@@ -6,6 +6,7 @@
 #include "error_box.h"
 #include "shell.h"
 #include "Unit3.h"
+#include "time_factor.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -67,7 +68,7 @@ private:
         const QRect now = box.frameGeometry();
         still_ = framed && now == last_ ? still_ + 1 : 0;
         last_ = now;
-        if (still_ < kStillPolls && clock_.elapsed() < kGiveUpMs) {
+        if (still_ < kStillPolls && clock_.elapsed() < test_time::Ms(kGiveUpMs)) {
             QTimer::singleShot(kPollMs, this, [this] { Poll(); });
             return;
         }
@@ -123,7 +124,7 @@ private Q_SLOTS:
     void init() {
         form_ = shell::CreateMainWindow();
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
     }
 
     void cleanup() { form_.reset(); }

@@ -5,6 +5,7 @@
 #include "menu_watcher.h"
 #include "shell.h"
 #include "Unit3.h"
+#include "time_factor.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -59,7 +60,7 @@ private Q_SLOTS:
         shell::SetUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
         form_ = shell::CreateMainWindow();
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
     }
 
     void cleanupTestCase() { form_.reset(); }
@@ -69,7 +70,7 @@ private Q_SLOTS:
         MenuWatcher menus;
         QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
                           box->mapTo(form_.get(), box->rect().center()));
-        QTRY_COMPARE(menus.Seen().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(menus.Seen().size(), 1, test_time::Ms(5000));
         QCOMPARE(menus.Seen()[0].actions, expected_->editMenu);
     }
 

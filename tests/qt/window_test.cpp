@@ -5,6 +5,7 @@
 #include "menu_watcher.h"
 #include "shell.h"
 #include "Unit3.h"
+#include "time_factor.h"
 
 #include "rules/error_text.h"
 
@@ -45,21 +46,23 @@ private Q_SLOTS:
     void init() {
         form_ = shell::CreateMainWindow();
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
     }
 
     void cleanup() { form_.reset(); }
 
     void opensCentredFrameIncluded() {
         const QRect screen = form_->screen()->geometry();
-        QTRY_VERIFY2((form_->frameGeometry().center() - screen.center()).manhattanLength() <= 2,
-                     qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
-                                    .arg(form_->frameGeometry().x())
-                                    .arg(form_->frameGeometry().y())
-                                    .arg(form_->frameGeometry().width())
-                                    .arg(form_->frameGeometry().height())
-                                    .arg(screen.width())
-                                    .arg(screen.height())));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (form_->frameGeometry().center() - screen.center()).manhattanLength() <= 2,
+            qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                           .arg(form_->frameGeometry().x())
+                           .arg(form_->frameGeometry().y())
+                           .arg(form_->frameGeometry().width())
+                           .arg(form_->frameGeometry().height())
+                           .arg(screen.width())
+                           .arg(screen.height())),
+            test_time::Ms(5000));
     }
 
     void focusStartsOnTheTabStripThenFollowsTabOrder() {
@@ -107,10 +110,10 @@ private Q_SLOTS:
             other.resize(100, 100);
             other.show();
             other.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QVERIFY(QTest::qWaitForWindowActive(&other, test_time::Ms(5000)));
             QVERIFY(!box->hasFocus());
             form_->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+            QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
         } else if (how == "program") {
             box->setFocus(Qt::OtherFocusReason);
         } else if (how == "right click") {
@@ -118,11 +121,11 @@ private Q_SLOTS:
             MenuWatcher menus(box);
             QTest::mouseClick(Native(), Qt::RightButton, {},
                               box->mapTo(form_.get(), box->rect().center()));
-            QTRY_COMPARE(menus.Seen().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(menus.Seen().size(), 1, test_time::Ms(5000));
             QCOMPARE(menus.Seen()[0].selectedThen, box->text());
             // Where the focus goes once the menu has closed is up to the
             // window system; the selection stays.
-            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), test_time::Ms(5000));
             QCOMPARE(box->selectedText(), box->text());
             return;
         } else if (how == "shift click") {
@@ -240,7 +243,7 @@ private Q_SLOTS:
 
         QCOMPARE(Ui().Edit4->text(), before);
         QVERIFY(Native()->flags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
         QCOMPARE(QApplication::activeWindow(), form_.get());
         // The window goes on as before.
         Fill("205", "55", "16");
@@ -274,7 +277,7 @@ private Q_SLOTS:
         const SeenBox& box = boxes.Seen()[0];
         qInfo("the box showed %lld ms and painted %lld ms after the click, frame %dx%d",
               box.shownAfterMs, box.paintedAfterMs, box.frame.width(), box.frame.height());
-        QVERIFY2(box.paintedAfterMs >= 0 && box.paintedAfterMs < 1000,
+        QVERIFY2(box.paintedAfterMs >= 0 && box.paintedAfterMs < test_time::Ms(1000),
                  "the error box is slow to appear");
         QVERIFY(box.screen.contains(box.frame));
         QVERIFY(box.labelWhole);

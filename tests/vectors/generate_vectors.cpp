@@ -35,7 +35,10 @@ static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
 
 namespace {
 
-// splitmix64: a fixed sequence on every compiler and library.
+// splitmix64: a fixed sequence on every compiler and library. Draw at most
+// one value per function argument or operand: the order in which those are
+// evaluated is the compiler's choice, and the file must not depend on which
+// compiler builds the generator (tests/vectors/vectors.txt is checked by each).
 class Random {
 public:
     std::uint64_t Next() {
@@ -289,7 +292,8 @@ const std::string kSeparators[] = {".", ",", "\xD9\xAB"};  // U+066B, the Arabic
 // A number in the grammar with `mantissa` significant digits, the point
 // anywhere (or nowhere), and an exponent in [lo, hi] (or none when both are 0).
 std::string Number(Random& r, const std::string& separator, int mantissa, int lo, int hi) {
-    std::string digits = std::string(1, static_cast<char>('1' + r.Below(9))) + r.Digits(mantissa - 1);
+    const std::string rest = r.Digits(mantissa - 1);
+    std::string digits = std::string(1, static_cast<char>('1' + r.Below(9))) + rest;
     std::string s;
     const int sign = r.Below(4);
     if (sign == 1) s += '-';
@@ -364,8 +368,9 @@ void Texts(Writer& out, Random& r) {
     // Short mantissas in the exactly rounded range, and their broken forms.
     for (int i = 0; i < 900; ++i) {
         const std::string& separator = kSeparators[i % 3 == 2 && r.OneIn(4) ? 2 : i % 2];
-        const std::string text = Blanks(r, Number(r, separator, r.Between(1, 19), r.OneIn(3) ? 0 : -27,
-                                                  r.OneIn(3) ? 0 : 27));
+        const int hi = r.OneIn(3) ? 0 : 27;
+        const int lo = r.OneIn(3) ? 0 : -27;
+        const std::string text = Blanks(r, Number(r, separator, r.Between(1, 19), lo, hi));
         out.Text(separator, text);
         if (i % 3 == 0) out.Text(separator, Break(r, text, separator));
     }
@@ -395,8 +400,8 @@ void Texts(Writer& out, Random& r) {
     // rejected).
     std::vector<long double> lows;
     for (int i = 0; i < 60; ++i) {
-        lows.push_back(FromBits(static_cast<std::uint16_t>(0x3FFF + r.Between(-40, 70)),
-                                r.Next() | (std::uint64_t{1} << 63)));
+        const std::uint64_t significand = r.Next() | (std::uint64_t{1} << 63);
+        lows.push_back(FromBits(static_cast<std::uint16_t>(0x3FFF + r.Between(-40, 70)), significand));
     }
     for (int i = 0; i < 12; ++i) lows.push_back(FromBits(0, r.Next() >> r.Between(1, 63)));
     lows.push_back(FromBits(0, 0));                                // zero and the least subnormal
@@ -457,7 +462,9 @@ void Calculations(Writer& out, Random& r) {
         const std::string p = std::to_string(r.Between(5, 18) * 5);
         std::string d = std::to_string(r.Between(8, 24));
         if (r.OneIn(4)) d += separator + "5";
-        out.Calc(separator, Blanks(r, w), Blanks(r, p), Blanks(r, d));
+        const std::string dText = Blanks(r, d);
+        const std::string pText = Blanks(r, p);
+        out.Calc(separator, Blanks(r, w), pText, dText);
     }
     // Random decimals, sometimes broken, sometimes far out.
     for (int i = 0; i < 900; ++i) {
@@ -466,7 +473,9 @@ void Calculations(Writer& out, Random& r) {
         for (auto& field : f) {
             const int kind = r.Below(10);
             if (kind < 5) {
-                field = Number(r, separator, r.Between(1, 19), r.OneIn(2) ? 0 : -20, r.OneIn(2) ? 0 : 20);
+                const int hi = r.OneIn(2) ? 0 : 20;
+                const int lo = r.OneIn(2) ? 0 : -20;
+                field = Number(r, separator, r.Between(1, 19), lo, hi);
             } else if (kind < 7) {
                 field = Number(r, separator, r.Between(1, 25), 1, 4940);  // overflow territory
             } else if (kind < 8) {
@@ -495,12 +504,18 @@ void Calculations(Writer& out, Random& r) {
     // (near 1.19E4932) and the sum u + t.
     for (int i = 0; i < 150; ++i) {
         const std::string& separator = kSeparators[i % 2];
-        const std::string d = "4" + separator + "647" + std::to_string(r.Between(30, 45)) + r.Digits(r.Between(0, 20)) + "E4930";
-        const std::string w = "1" + separator + "0" + std::to_string(r.Between(90, 99)) + r.Digits(r.Between(0, 20)) + "E2466";
+        const std::string dTail = r.Digits(r.Between(0, 20));
+        const std::string d = "4" + separator + "647" + std::to_string(r.Between(30, 45)) + dTail + "E4930";
+        const std::string wTail = r.Digits(r.Between(0, 20));
+        const std::string w = "1" + separator + "0" + std::to_string(r.Between(90, 99)) + wTail + "E2466";
         switch (i % 3) {
             case 0: out.Calc(separator, "x", "1", d); break;
             case 1: out.Calc(separator, w, w, "0"); break;
-            default: out.Calc(separator, r.OneIn(2) ? "1E4929" : "-1E4929", std::to_string(r.Between(1, 2000)), d); break;
+            default: {
+                const std::string p = std::to_string(r.Between(1, 2000));
+                out.Calc(separator, r.OneIn(2) ? "1E4929" : "-1E4929", p, d);
+                break;
+            }
         }
     }
 }
