@@ -8,7 +8,7 @@
 
 The form description (Qt Designer's format, also read by the Qt and Win32
 front ends) is the one source of the layout and texts: the page's controls,
-their rectangles (as CSS rules in units of one desktop pixel) and the tab
+their rectangles (as CSS properties in desktop pixels) and the tab
 order come from it. --text fills the labels the description leaves empty
 (the about lines, set at build time).
 
@@ -58,10 +58,6 @@ def centred(widget):
     p = prop(widget, "alignment")
     value = p.find("set").text if p is not None and p.find("set") is not None else ""
     return "AlignHCenter" in value or "AlignCenter" in value
-
-
-def u(n):
-    return f"calc({n} * var(--u))"
 
 
 class Form:
@@ -160,7 +156,7 @@ class Form:
         for page in self.pages:
             for c in page.findall("widget"):
                 x, y, w, h = rect_of(c)
-                rules.append(f"#{c.get('name')} {{ left: {u(x)}; top: {u(y)}; width: {u(w)}; height: {u(h)}; }}")
+                rules.append(f"#{c.get('name')} {{ --x: {x}; --y: {y}; --w: {w}; --h: {h}; }}")
         return "\n".join(rules) + "\n"
 
 
