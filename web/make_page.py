@@ -23,6 +23,7 @@ import hashlib
 import html
 import json
 import os
+import re
 import shutil
 import sys
 import xml.etree.ElementTree as ET
@@ -160,6 +161,16 @@ class Form:
         return "\n".join(rules) + "\n"
 
 
+def compact_css(text):
+    """The style as served: without its comments and the blanks between its
+    tokens (none inside quotes, none around + and -, which calc() needs)."""
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    text = re.sub(r"\s+", " ", text)
+    text = re.sub(r" ?([{};,>]) ?", r"\1", text)
+    text = re.sub(r": ", ":", text)
+    return text.replace(";}", "}").strip() + "\n"
+
+
 def read(path, mode="r"):
     with open(path, mode, **({} if "b" in mode else {"encoding": "utf-8"})) as f:
         return f.read()
@@ -197,7 +208,7 @@ def main():
             fail(f"no --asset {needed}=PATH")
     form = Form(args.form, texts)
     template = read(args.template)
-    style = read(args.style) + "\n" + form.css()
+    style = compact_css(read(args.style) + "\n" + form.css())
     script = read(args.loader).rstrip() + "\n" + read(args.script)
     manifest = {
         "name": form.caption,

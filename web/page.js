@@ -12,16 +12,21 @@
   const errorText = byId('ErrorText');
   const errorOk = byId('ErrorOk');
 
-  // --- The module. The single-file page carries the wasm in its script.
-  const options = { locateFile: () => 'tyreheight.wasm' };
-  if (typeof self.TYREHEIGHT_WASM === 'string') {
-    const bytes = atob(self.TYREHEIGHT_WASM);
-    const binary = new Uint8Array(bytes.length);
-    for (let i = 0; i < bytes.length; ++i) binary[i] = bytes.charCodeAt(i);
-    options.wasmBinary = binary;
-  }
+  // --- The module, fetched and compiled once the page has been drawn the
+  // first time, so that none of it holds up that paint (a click before it is
+  // ready waits for it). The single-file page carries the wasm in its script.
+  const firstPaint = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
   let module = null;
-  const ready = createTyreheightModule(options).then((m) => {
+  const ready = firstPaint.then(() => {
+    const options = { locateFile: () => 'tyreheight.wasm' };
+    if (typeof self.TYREHEIGHT_WASM === 'string') {
+      const bytes = atob(self.TYREHEIGHT_WASM);
+      const binary = new Uint8Array(bytes.length);
+      for (let i = 0; i < bytes.length; ++i) binary[i] = bytes.charCodeAt(i);
+      options.wasmBinary = binary;
+    }
+    return createTyreheightModule(options);
+  }).then((m) => {
     module = m;
     setDecimalPoint();
     m._tyreheight_start();
