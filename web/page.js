@@ -144,7 +144,9 @@
     });
   });
 
-  // --- Offline after one visit: the service worker keeps the whole site.
+  // --- Offline after one visit: the service worker keeps the whole site. It
+  // is registered after the first paint too, as on the first visit it fetches
+  // every file of the site.
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    firstPaint.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
 })();
