@@ -252,7 +252,8 @@ def main():
 
     def page(csp, head, body_end, picture):
         out = template
-        for key, value in (("@CSP@", html.escape(csp, quote=False).replace('"', "&quot;")), ("@CAPTION@", html.escape(form.caption)), ("@FACE@", face),
+        for key, value in (("@CSP@", html.escape(csp, quote=False).replace('"', "&quot;")),
+                           ("@CAPTION@", html.escape(form.caption)), ("@FACE@", face),
                            ("@HEAD@", head), ("@FORM_NAME@", form.name), ("@FORM@", form.body(picture)),
                            ("@BODY_END@", body_end)):
             out = out.replace(key, value)
