@@ -8,7 +8,7 @@
 
 The form description (Qt Designer's format, also read by the Qt and Win32
 front ends) is the one source of the layout and texts: the page's controls,
-their rectangles (as CSS rules in units of one desktop pixel) and the tab
+their rectangles (as CSS properties in desktop pixels) and the tab
 order come from it. --text fills the labels the description leaves empty
 (the about lines, set at build time).
 
@@ -23,6 +23,7 @@ import hashlib
 import html
 import json
 import os
+import re
 import shutil
 import sys
 import xml.etree.ElementTree as ET
@@ -60,15 +61,12 @@ def centred(widget):
     return "AlignHCenter" in value or "AlignCenter" in value
 
 
-def u(n):
-    return f"calc({n} * var(--u))"
-
-
 class Form:
     """What the page needs of the form description."""
 
-    def __init__(self, path, texts):
+    def __init__(self, path, texts, picture_size):
         self.source = os.path.basename(path)
+        self.picture_width, self.picture_height = picture_size
         root = ET.parse(path).getroot()
         form = root.find("widget")
         self.name = form.get("name")
@@ -120,7 +118,7 @@ class Form:
         esc = html.escape
         if cls == "QLabel" and prop(widget, "text") is None:
             return (f'<div id="{name}" class="control image">'
-                    f'<img src="{esc(picture)}" width="130" height="130" alt=""></div>')
+                    f'<img src="{esc(picture)}" width="{self.picture_width}" height="{self.picture_height}" alt=""></div>')
         if cls == "QLabel":
             klass = "control label centre" if centred(widget) else "control label"
             buddy = prop(widget, "buddy")
@@ -155,13 +153,25 @@ class Form:
         return "\n".join(lines)
 
     def css(self):
-        rules = [f"/* Generated from {self.source}: the form's size and the controls' rectangles in desktop pixels. */",
-                 f":root {{ --form-width: {self.width}; --form-height: {self.height}; }}"]
+        rules = [f"/* Generated from {self.source} and the about picture: the sizes of the form and the picture"
+                 " and the controls' rectangles in desktop pixels. */",
+                 f":root {{ --form-width: {self.width}; --form-height: {self.height};"
+                 f" --picture-width: {self.picture_width}; --picture-height: {self.picture_height}; }}"]
         for page in self.pages:
             for c in page.findall("widget"):
                 x, y, w, h = rect_of(c)
-                rules.append(f"#{c.get('name')} {{ left: {u(x)}; top: {u(y)}; width: {u(w)}; height: {u(h)}; }}")
+                rules.append(f"#{c.get('name')} {{ --x: {x}; --y: {y}; --w: {w}; --h: {h}; }}")
         return "\n".join(rules) + "\n"
+
+
+def compact_css(text):
+    """The style as served: without its comments and the blanks between its
+    tokens (none inside quotes, none around + and -, which calc() needs)."""
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    text = re.sub(r"\s+", " ", text)
+    text = re.sub(r" ?([{};,>]) ?", r"\1", text)
+    text = re.sub(r": ", ":", text)
+    return text.replace(";}", "}").strip() + "\n"
 
 
 def read(path, mode="r"):
@@ -183,7 +193,24 @@ def data_uri(path, kind):
     return f"data:{kind};base64," + base64.b64encode(read(path, "rb")).decode("ascii")
 
 
-MIME = {".svg": "image/svg+xml", ".png": "image/png", ".jpg": "image/jpeg"}
+def jpeg_size(path):
+    """A JPEG picture's width and height, from its frame header."""
+    data = read(path, "rb")
+    at = 2
+    while at + 9 < len(data) and data[at] == 0xFF:
+        marker = data[at + 1]
+        length = int.from_bytes(data[at + 2:at + 4], "big")
+        if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+            return int.from_bytes(data[at + 7:at + 9], "big"), int.from_bytes(data[at + 5:at + 7], "big")
+        at += 2 + length
+    fail(f"{path}: no JPEG frame header")
+
+
+def one(pattern, text, what):
+    match = re.search(pattern, text)
+    if not match:
+        fail(f"no {what}")
+    return match.group(1)
 
 
 def main():
@@ -199,19 +226,23 @@ def main():
     for needed in ("wheel.svg", "wheel-192.png", "wheel-512.png", "tyre.jpg"):
         if needed not in assets:
             fail(f"no --asset {needed}=PATH")
-    form = Form(args.form, texts)
+    form = Form(args.form, texts, jpeg_size(assets["tyre.jpg"]))
     template = read(args.template)
-    style = read(args.style) + "\n" + form.css()
+    style_source = read(args.style)
+    style = compact_css(style_source + "\n" + form.css())
+    # The manifest's language and colours are the page's.
+    lang = one(r'<html lang="([^"]+)"', template, "lang in the template")
+    face = one(r"--face:\s*(#[0-9a-fA-F]+)", style_source, "--face colour in the style")
     script = read(args.loader).rstrip() + "\n" + read(args.script)
     manifest = {
         "name": form.caption,
         "short_name": form.caption,
-        "lang": "ru",
+        "lang": lang,
         "start_url": "./",
         "scope": "./",
         "display": "standalone",
-        "background_color": "#d4d0c8",
-        "theme_color": "#d4d0c8",
+        "background_color": face,
+        "theme_color": face,
         "icons": [
             {"src": "wheel.svg", "sizes": "any", "type": "image/svg+xml"},
             {"src": "wheel-192.png", "sizes": "192x192", "type": "image/png"},
@@ -221,7 +252,8 @@ def main():
 
     def page(csp, head, body_end, picture):
         out = template
-        for key, value in (("@CSP@", html.escape(csp, quote=False).replace('"', "&quot;")), ("@CAPTION@", html.escape(form.caption)),
+        for key, value in (("@CSP@", html.escape(csp, quote=False).replace('"', "&quot;")),
+                           ("@CAPTION@", html.escape(form.caption)), ("@FACE@", face),
                            ("@HEAD@", head), ("@FORM_NAME@", form.name), ("@FORM@", form.body(picture)),
                            ("@BODY_END@", body_end)):
             out = out.replace(key, value)

@@ -12,16 +12,21 @@
   const errorText = byId('ErrorText');
   const errorOk = byId('ErrorOk');
 
-  // --- The module. The single-file page carries the wasm in its script.
-  const options = { locateFile: () => 'tyreheight.wasm' };
-  if (typeof self.TYREHEIGHT_WASM === 'string') {
-    const bytes = atob(self.TYREHEIGHT_WASM);
-    const binary = new Uint8Array(bytes.length);
-    for (let i = 0; i < bytes.length; ++i) binary[i] = bytes.charCodeAt(i);
-    options.wasmBinary = binary;
-  }
+  // --- The module, fetched and compiled once the page has been drawn the
+  // first time, so that none of it holds up that paint (a click before it is
+  // ready waits for it). The single-file page carries the wasm in its script.
+  const firstPaint = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
   let module = null;
-  const ready = createTyreheightModule(options).then((m) => {
+  const ready = firstPaint.then(() => {
+    const options = { locateFile: () => 'tyreheight.wasm' };
+    if (typeof self.TYREHEIGHT_WASM === 'string') {
+      const bytes = atob(self.TYREHEIGHT_WASM);
+      const binary = new Uint8Array(bytes.length);
+      for (let i = 0; i < bytes.length; ++i) binary[i] = bytes.charCodeAt(i);
+      options.wasmBinary = binary;
+    }
+    return createTyreheightModule(options);
+  }).then((m) => {
     module = m;
     setDecimalPoint();
     m._tyreheight_start();
@@ -37,16 +42,19 @@
     return text;
   }
 
-  // --- The decimal separator: the browser language's, read again when it changes.
+  // --- The decimal separator: the browser language's, read again when it
+  // changes. The page hands the module the language's decimal-point text as
+  // the desktop shells hand it the locale's, or no text where the language
+  // gives none; the module picks the separator from it.
   function decimalPoint() {
     const language = (navigator.languages && navigator.languages[0]) || navigator.language;
     try {
       const part = new Intl.NumberFormat(language).formatToParts(1.5).find((p) => p.type === 'decimal');
       if (part) return part.value;
     } catch (e) {
-      // An unknown language tag: the default below.
+      // An unknown language tag: no text.
     }
-    return '.';
+    return '';
   }
   function setDecimalPoint() {
     if (!module) return;
@@ -90,15 +98,22 @@
     if (event.key === 'Enter' && (event.shiftKey || event.ctrlKey || event.altKey)) event.preventDefault();
   });
 
-  // --- The error box: one at a time, modal; OK, Enter or Escape closes it.
+  // --- The error box: one at a time, modal; OK (its autofocus), Enter or
+  // Escape closes it. Closing, a dialog gives the focus back to what had it
+  // when it opened: the button is focused first, as a click may leave the
+  // focus where it was (Safari). The close event comes a task later: it
+  // focuses the button only where the browser left the focus nowhere, so as
+  // not to take it from where it has gone since.
   function showError(message) {
     if (errorBox.open) return;
     errorText.textContent = message;
+    button.focus();
     errorBox.showModal();
-    errorOk.focus();
   }
   errorOk.addEventListener('click', () => errorBox.close());
-  errorBox.addEventListener('close', () => button.focus());
+  errorBox.addEventListener('close', () => {
+    if (!document.activeElement || document.activeElement === document.body) button.focus();
+  });
 
   // --- A box focused other than by a click or tap into it has its whole text selected.
   for (const input of [...inputs, output]) {
@@ -139,7 +154,9 @@
     });
   });
 
-  // --- Offline after one visit: the service worker keeps the whole site.
+  // --- Offline after one visit: the service worker keeps the whole site. It
+  // is registered after the first paint too, as on the first visit it fetches
+  // every file of the site.
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    firstPaint.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
 })();
