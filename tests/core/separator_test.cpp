@@ -4,12 +4,26 @@
 
 #include <string>
 
+#include "calculation/errors.h"
 #include "calculation/number_text.h"
 
 namespace {
 
 using calculation::DecimalSeparator;
 using calculation::SetDecimalSeparator;
+
+// Read while the program starts, before any test can set it: whatever runs
+// first, in this process or not, this is what the conversions start with.
+const std::string separatorAtStart = DecimalSeparator();
+const bool commaRejectedAtStart = [] {
+    try {
+        calculation::TextToReal("1,5");
+        return false;
+    } catch (const calculation::EConvertError&) {
+        return true;
+    }
+}();
+const std::string pointReadAtStart = calculation::RealToText(calculation::TextToReal("2.5E1"));
 
 TEST(DecimalSeparator, KeepsTheFirstWellFormedCharacter) {
     struct Case {
@@ -45,8 +59,9 @@ TEST(DecimalSeparator, KeepsTheFirstWellFormedCharacter) {
 }
 
 TEST(DecimalSeparator, IsDotUntilSet) {
-    // Runs in its own process under ctest, so nothing has set it yet.
-    EXPECT_EQ(DecimalSeparator(), ".");
+    EXPECT_EQ(separatorAtStart, ".");
+    EXPECT_TRUE(commaRejectedAtStart);
+    EXPECT_EQ(pointReadAtStart, "25");
 }
 
 }  // namespace
