@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "calculation/extended_rounding.h"
+#include "extended_rounding.h"
 #include "calculation/wide_uint.h"
 
 namespace calculation {

@@ -11,10 +11,8 @@
 
 namespace calculation::detail {
 
-// The smallest exponent of a normal value's leading bit, and the exponent of
-// a subnormal's last bit (2^-16445, the smallest subnormal).
+// The exponent of a normal value's leading bit at its smallest.
 constexpr std::int64_t kMinNormalExponent = 1 - Extended::kExponentBias;  // -16382
-constexpr std::int64_t kSubnormalUlpExponent = kMinNormalExponent - 63;   // -16445
 
 // Rounds (q + f) * 2^exponent, where 0 <= f < 1 and f > 0 exactly when
 // `sticky`, to nearest extended, ties to even; negated when `negative`.

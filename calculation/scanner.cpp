@@ -1,8 +1,8 @@
-#include "calculation/scanner.h"
+#include "scanner.h"
 
 #include <algorithm>
 
-#include "calculation/digits.h"
+#include "digits.h"
 
 namespace calculation::detail {
 

@@ -1,11 +1,11 @@
-#include "calculation/short_path.h"
+#include "short_path.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "calculation/digits.h"
-#include "calculation/exact_decimal.h"
-#include "calculation/extended_rounding.h"
+#include "digits.h"
+#include "exact_decimal.h"
+#include "extended_rounding.h"
 #include "calculation/wide_uint.h"
 
 namespace calculation::detail {

@@ -27,8 +27,8 @@ struct U128 {
     }
 
     friend constexpr U128 operator+(const U128& a, const U128& b) {
-        const std::uint64_t low = a.low + b.low;
-        return {a.high + b.high + (low < a.low ? 1u : 0u), low};
+        const std::uint64_t sum = a.low + b.low;
+        return {a.high + b.high + (sum < a.low ? 1u : 0u), sum};
     }
     friend constexpr U128 operator-(const U128& a, const U128& b) {
         return {a.high - b.high - (a.low < b.low ? 1u : 0u), a.low - b.low};
