@@ -158,10 +158,9 @@ Extended detail::DivideGeneral(Extended a, Extended b) {
     // The quotient's leading 64 bits and its rounding bit, at the scale of
     // a 128-bit integer, and the rest as the sticky bit.
     const Unpacked x = Unpack(a), y = Unpack(b);
-    return detail::DivideSignificands(x.m, y.m, [&](std::uint64_t kept, bool roundBit, bool sticky, bool belowOne) {
-        const detail::U128 bits(kept, roundBit ? Extended::kIntegerBit : 0);
-        return detail::RoundToExtended(bits, sticky, x.e - y.e - (belowOne ? 128 : 127), negative);
-    });
+    const detail::SignificandQuotient q = detail::DivideSignificands(x.m, y.m);
+    const detail::U128 bits(q.kept, q.roundBit ? Extended::kIntegerBit : 0);
+    return detail::RoundToExtended(bits, q.sticky, x.e - y.e - (q.belowOne ? 128 : 127), negative);
 }
 
 namespace {

@@ -50,8 +50,8 @@ struct Mantissa {
 // digit*: one run (the integer or the fraction digits) into m; returns where
 // it ends. Before head is full a run can only stop at a non-digit or the end.
 [[gnu::always_inline]] inline const char* TakeDigits(const char* p, const char* end, Mantissa& m) {
-    if (m.headCount == 0) {
-        while (p != end && *p == '0') ++p;  // leading zeros
+    if (m.headCount == 0 && p != end && *p == '0') [[unlikely]] {  // leading zeros, rare in the boxes
+        while (p != end && *p == '0') ++p;
     }
     p = CollectDigits(p, end, m.head, m.headCount);
     if (m.headCount == 19) {
@@ -95,12 +95,10 @@ struct Mantissa {
         ++p;
     }
     std::int64_t value = 0;
-    while (p != end) {
+    for (; p != end; ++p) {
         const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (digit > 9) break;
+        if (digit > 9 || value >= 500) break;  // at 500 the next digit is not taken
         value = value * 10 + digit;
-        ++p;
-        if (value >= 500) break;  // the next digit is not taken
     }
     exponent = negative ? -value : value;
     return p;

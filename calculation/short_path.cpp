@@ -52,15 +52,15 @@ Extended TryShortPath(std::uint64_t d, std::int64_t e) { return ShortValue(d, e)
 
 Extended TryShortText(std::string_view text, std::string_view separator) {
     NumberParts n;
-    if (!ScanParts(text, separator, n) || n.mantissa.uncollected != 0) return kNotShort;
+    if (!ScanParts(text, separator, n)) return kNotShort;
     const Mantissa& m = n.mantissa;
     const std::int64_t e = n.exponent - static_cast<std::int64_t>(n.fractionDigits.size());
-    if (m.tailCount == 0) {
+    if (m.tailCount == 0) {  // at most 19 significant digits, all in head
         if (m.head == 0) return n.negative ? -Extended() : Extended();
         const Extended x = ShortValue(m.head, e);
         return n.negative ? -x : x;  // kNotShort either way
     }
-    if (e < -kMaxExactPow10 || e > kMaxExactPow10) return kNotShort;
+    if (m.uncollected != 0 || e < -kMaxExactPow10 || e > kMaxExactPow10) return kNotShort;
     const U128 d = MultiplyWide(m.head, kPow10U[m.tailCount]) + m.tail;
     return WideDecimalToExtended(d, static_cast<int>(e), n.negative);
 }

@@ -54,21 +54,26 @@ inline Extended RoundFast(std::uint64_t sign, std::int64_t e, std::uint64_t kept
 }
 
 // ma / mb for two significands with bit 63 set, a value in (1/2, 2), from one
-// 128 / 64 division: `then` gets its leading 64 bits, the next bit, whether
-// anything lies below that, and whether the value is below 1 (its leading
-// bit then worth 1/2, not 1), and its result is returned. The operator's fast
-// path and DivideGeneral both divide here; a callback rather than a returned
-// struct, so each of the two cases keeps its own straight-line code.
-template <typename Then>
-[[gnu::always_inline]] inline auto DivideSignificands(std::uint64_t ma, std::uint64_t mb, Then then) {
+// 128 / 64 division: its leading 64 bits, the next bit, whether anything lies
+// below that, and whether the value is below 1 (its leading bit then worth
+// 1/2, not 1). DivideGeneral divides here; operator/ writes the same steps
+// out (see there).
+struct SignificandQuotient {
+    std::uint64_t kept;
+    bool roundBit;
+    bool sticky;
+    bool belowOne;
+};
+
+inline SignificandQuotient DivideSignificands(std::uint64_t ma, std::uint64_t mb) {
     const bool one = ma >= mb;
     std::uint64_t remainder = 0;
     const std::uint64_t q = DivideWide(one ? ma - mb : ma, 0, mb, remainder);
     // 1.q: q's 64 bits follow the leading one, the last of them rounds.
-    if (one) return then(Extended::kIntegerBit | (q >> 1), (q & 1) != 0, remainder != 0, false);
+    if (one) return {Extended::kIntegerBit | (q >> 1), (q & 1) != 0, remainder != 0, false};
     // 0.q, q's top bit set: the next bit is 2 * remainder >= mb.
     const std::uint64_t rest = mb - remainder;
-    return then(q, remainder >= rest, remainder != 0 && remainder != rest, true);
+    return {q, remainder >= rest, remainder != 0 && remainder != rest, true};
 }
 
 }  // namespace detail
@@ -95,13 +100,24 @@ inline Extended operator/(Extended a, Extended b) {
     const std::uint64_t ea = a.SignAndExponent() & 0x7FFFu, eb = b.SignAndExponent() & 0x7FFFu;
     const std::uint64_t ma = a.Significand(), mb = b.Significand();
     if (detail::BothNormal(ea, eb, ma, mb)) {
-        return detail::DivideSignificands(ma, mb, [&](std::uint64_t kept, bool roundBit, bool sticky, bool belowOne) {
-            const std::int64_t e = static_cast<std::int64_t>(ea) - static_cast<std::int64_t>(eb) +
-                                   Extended::kExponentBias - (belowOne ? 1 : 0);
-            if (!detail::FastExponent(e)) return detail::DivideGeneral(a, b);
+        // DivideSignificands' steps, the same bits, written out so that each
+        // of its two cases ends in its own RoundFast: through the struct a
+        // calculation took 5 to 8% longer in the benchmark (GCC 12). Taken:
+        // both operands normal and a quotient exponent FastExponent accepts;
+        // for those DivideGeneral rounds the same bits with RoundToExtended,
+        // which is RoundFast there (see RoundFast). The x87 tests run both
+        // on every operand pair.
+        const bool one = ma >= mb;
+        std::uint64_t remainder = 0;
+        const std::uint64_t q = detail::DivideWide(one ? ma - mb : ma, 0, mb, remainder);
+        const std::int64_t e = static_cast<std::int64_t>(ea) - static_cast<std::int64_t>(eb) +
+                               Extended::kExponentBias - (one ? 0 : 1);
+        if (detail::FastExponent(e)) {
             const std::uint64_t sign = (a.SignAndExponent() ^ b.SignAndExponent()) & 0x8000u;
-            return detail::RoundFast(sign, e, kept, roundBit, sticky);
-        });
+            if (one) return detail::RoundFast(sign, e, Extended::kIntegerBit | (q >> 1), (q & 1) != 0, remainder != 0);
+            const std::uint64_t rest = mb - remainder;
+            return detail::RoundFast(sign, e, q, remainder >= rest, remainder != 0 && remainder != rest);
+        }
     }
     return detail::DivideGeneral(a, b);
 }
