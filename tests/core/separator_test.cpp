@@ -12,18 +12,21 @@ namespace {
 using calculation::DecimalSeparator;
 using calculation::SetDecimalSeparator;
 
-// Read while the program starts, before any test can set it: whatever runs
-// first, in this process or not, this is what the conversions start with.
-const std::string separatorAtStart = DecimalSeparator();
-const bool commaRejectedAtStart = [] {
+// What a text reads as, "rejected" when TextToReal refuses it.
+std::string ReadAs(const std::string& text) {
     try {
-        calculation::TextToReal("1,5");
-        return false;
+        return calculation::RealToText(calculation::TextToReal(text));
     } catch (const calculation::EConvertError&) {
-        return true;
+        return "rejected";
     }
-}();
-const std::string pointReadAtStart = calculation::RealToText(calculation::TextToReal("2.5E1"));
+}
+
+// Read while the program starts, before any test can set the separator:
+// whatever runs first, in this process or not, this is what the conversions
+// start with.
+const std::string separatorAtStart = DecimalSeparator();
+const std::string pointTextAtStart = ReadAs("2.5E1");
+const std::string commaTextAtStart = ReadAs("2,5E1");
 
 TEST(DecimalSeparator, KeepsTheFirstWellFormedCharacter) {
     struct Case {
@@ -60,8 +63,8 @@ TEST(DecimalSeparator, KeepsTheFirstWellFormedCharacter) {
 
 TEST(DecimalSeparator, IsDotUntilSet) {
     EXPECT_EQ(separatorAtStart, ".");
-    EXPECT_TRUE(commaRejectedAtStart);
-    EXPECT_EQ(pointReadAtStart, "25");
+    EXPECT_EQ(pointTextAtStart, "25");
+    EXPECT_EQ(commaTextAtStart, "rejected");
 }
 
 }  // namespace
