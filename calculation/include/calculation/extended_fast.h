@@ -3,8 +3,10 @@
 // integer bit set) and a normal result whose exponent leaves room for a carry
 // out of the rounding. That is every step of a usual calculation. Anything
 // else goes to the general operations of extended.cpp, which start over.
-// Included by extended.h. The rounding and the division of significands are
-// written once, here, and the general operations use them too.
+// Included by extended.h. The rounding decision and the division of
+// significands are written here and the general operations use them too;
+// operator/ writes the division's steps out once more, for speed, and says
+// why the two agree.
 
 #include <cstdint>
 #include <utility>
