@@ -104,41 +104,44 @@ struct Mantissa {
     return p;
 }
 
-// What a text says, read by the grammar:
+// Reads a text by the grammar
 //   ' '* [+-]? digit* (SEP digit*)? ([Ee] [+-]? digit*)? ' '*
-// with at least one digit or the separator after the sign.
-struct NumberParts {
-    bool negative = false;
-    Mantissa mantissa;
-    std::string_view integerDigits;
-    std::string_view fractionDigits;
-    std::int64_t exponent = 0;  // as written: the value is digits * 10^(exponent - fraction digits)
-};
-
-// False when the text breaks the grammar (n is then partly filled). The
-// caller's own n, not a returned one: GCC keeps its fields in registers then.
-[[gnu::always_inline]] inline bool ScanParts(std::string_view text, std::string_view separator, NumberParts& n) {
+// with at least one digit or the separator after the sign, and hands what it
+// says to `accepted` (whose result is returned): the sign, the mantissa, the
+// integer and fraction digits as written, and the exponent as written (the
+// value is the digits times 10^(exponent - fraction digits)). Returns
+// `rejected` when the text breaks the grammar. A callback with plain values,
+// not a filled-in struct: GCC keeps them in registers (a struct cost the
+// short path a nanosecond on "205").
+template <typename Accepted, typename Result>
+[[gnu::always_inline]] inline Result ScanParts(std::string_view text, std::string_view separator,
+                                               Result rejected, Accepted accepted) {
     const char* p = text.data();
     const char* const end = p + text.size();
     p = SkipBlanks(p, end);
+    bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
-        n.negative = *p == '-';
+        negative = *p == '-';
         ++p;
     }
+    Mantissa m;
     const char* const integerStart = p;
-    p = TakeDigits(p, end, n.mantissa);
-    n.integerDigits = {integerStart, static_cast<std::size_t>(p - integerStart)};
+    p = TakeDigits(p, end, m);
+    const std::string_view integerDigits(integerStart, static_cast<std::size_t>(p - integerStart));
+    std::string_view fractionDigits;
     bool tookSomething = p != integerStart;
     if (AtSeparator(p, end, separator)) {
         p += separator.size();
         tookSomething = true;
         const char* const fractionStart = p;
-        p = TakeDigits(p, end, n.mantissa);
-        n.fractionDigits = {fractionStart, static_cast<std::size_t>(p - fractionStart)};
+        p = TakeDigits(p, end, m);
+        fractionDigits = {fractionStart, static_cast<std::size_t>(p - fractionStart)};
     }
-    if (!tookSomething) return false;
-    p = TakeExponent(p, end, n.exponent);
-    return SkipBlanks(p, end) == end;
+    if (!tookSomething) return rejected;
+    std::int64_t exponent;
+    p = TakeExponent(p, end, exponent);
+    if (SkipBlanks(p, end) != end) return rejected;
+    return accepted(negative, m, integerDigits, fractionDigits, exponent);
 }
 
 }  // namespace calculation::detail

@@ -51,18 +51,19 @@ constexpr Pow10Table kPow10;
 Extended TryShortPath(std::uint64_t d, std::int64_t e) { return ShortValue(d, e); }
 
 Extended TryShortText(std::string_view text, std::string_view separator) {
-    NumberParts n;
-    if (!ScanParts(text, separator, n)) return kNotShort;
-    const Mantissa& m = n.mantissa;
-    const std::int64_t e = n.exponent - static_cast<std::int64_t>(n.fractionDigits.size());
-    if (m.tailCount == 0) {  // at most 19 significant digits, all in head
-        if (m.head == 0) return n.negative ? -Extended() : Extended();
-        const Extended x = ShortValue(m.head, e);
-        return n.negative ? -x : x;  // kNotShort either way
-    }
-    if (m.uncollected != 0 || e < -kMaxExactPow10 || e > kMaxExactPow10) return kNotShort;
-    const U128 d = MultiplyWide(m.head, kPow10U[m.tailCount]) + m.tail;
-    return WideDecimalToExtended(d, static_cast<int>(e), n.negative);
+    return ScanParts(text, separator, kNotShort,
+                     [](bool negative, const Mantissa& m, std::string_view, std::string_view fraction,
+                        std::int64_t exponent) {
+        const std::int64_t e = exponent - static_cast<std::int64_t>(fraction.size());
+        if (m.tailCount == 0) {  // at most 19 significant digits, all in head
+            if (m.head == 0) return negative ? -Extended() : Extended();
+            const Extended x = ShortValue(m.head, e);
+            return negative ? -x : x;  // kNotShort either way
+        }
+        if (m.uncollected != 0 || e < -kMaxExactPow10 || e > kMaxExactPow10) return kNotShort;
+        const U128 d = MultiplyWide(m.head, kPow10U[m.tailCount]) + m.tail;
+        return WideDecimalToExtended(d, static_cast<int>(e), negative);
+    });
 }
 
 }  // namespace calculation::detail
