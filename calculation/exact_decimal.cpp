@@ -1,7 +1,7 @@
-#include "calculation/exact_decimal.h"
+#include "exact_decimal.h"
 
-#include "calculation/big_uint.h"
-#include "calculation/extended_rounding.h"
+#include "big_uint.h"
+#include "extended_rounding.h"
 
 namespace calculation::detail {
 

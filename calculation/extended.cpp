@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "calculation/extended_rounding.h"
 #include "calculation/wide_uint.h"
+#include "extended_rounding.h"
 
 namespace calculation {
 
@@ -22,20 +22,16 @@ Extended RoundToExtended(U128 q, bool sticky, std::int64_t exponent, bool negati
     std::int64_t biased = exponent + 127 + Extended::kExponentBias;
 
     // The usual case, a normal result: the high word is kept, the low word's
-    // top bit rounds and the rest is sticky.
+    // top bit rounds and the rest is sticky (what the general case below does
+    // with 64 low bits to drop, without the shifts).
     if (biased >= 1 && biased < Extended::kMaxBiasedExponent) {
-        std::uint64_t kept = q.high;
-        const bool roundBit = (q.low >> 63) != 0;
-        if (roundBit && (sticky || (q.low << 1) != 0 || (kept & 1) != 0)) {
-            if (++kept == 0) {  // carried out of the significand: the next binade
-                kept = Extended::kIntegerBit;
-                ++biased;
-            }
-        }
-        if (biased < Extended::kMaxBiasedExponent)
-            return Extended::FromBits(static_cast<std::uint16_t>(sign | biased), kept);
-        return Extended::FromBits(static_cast<std::uint16_t>(sign | Extended::kMaxBiasedExponent),
-                                  Extended::kIntegerBit);
+        const Rounded rounded = RoundToNearestEven(q.high, (q.low >> 63) != 0, sticky || (q.low << 1) != 0);
+        biased += static_cast<std::int64_t>(rounded.carry);
+        if (biased == Extended::kMaxBiasedExponent)
+            return Extended::FromBits(static_cast<std::uint16_t>(sign | Extended::kMaxBiasedExponent),
+                                      Extended::kIntegerBit);
+        return Extended::FromBits(static_cast<std::uint16_t>(sign | biased),
+                                  rounded.significand | (rounded.carry << 63));
     }
 
     // Low bits of q that fall below the last kept bit: 64 for a normal result,
@@ -55,12 +51,11 @@ Extended RoundToExtended(U128 q, bool sticky, std::int64_t exponent, bool negati
     } else {
         sticky = true;  // all of q lies below half the smallest subnormal
     }
-    if (roundBit && (sticky || (kept & 1) != 0)) {
-        ++kept;
-        if (kept == 0) {  // carried out of the significand: the next binade
-            kept = Extended::kIntegerBit;
-            ++biased;
-        }
+    const Rounded rounded = RoundToNearestEven(kept, roundBit, sticky);
+    kept = rounded.significand;
+    if (rounded.carry != 0) {  // all ones rounded up (past the top of the range; a subnormal's top bit is clear)
+        kept = Extended::kIntegerBit;
+        ++biased;
     }
     // A subnormal that rounded up to the smallest normal value.
     if (biased == 0 && (kept & Extended::kIntegerBit) != 0) biased = 1;
@@ -160,28 +155,12 @@ Extended detail::DivideGeneral(Extended a, Extended b) {
     if (b.IsZero()) return a.IsZero() ? kDefaultNaN : Infinity(negative);
     if (a.IsZero()) return Zero(negative);
 
-    // ma / mb lies in (1/2, 2). Its integer bit, then 64 bits from one
-    // division, then the rounding bit from the remainder; the rest is sticky.
+    // The quotient's leading 64 bits and its rounding bit, at the scale of
+    // a 128-bit integer, and the rest as the sticky bit.
     const Unpacked x = Unpack(a), y = Unpack(b);
-    const bool one = x.m >= y.m;
-    std::uint64_t remainder = 0;
-    const std::uint64_t q = detail::DivideWide(one ? x.m - y.m : x.m, 0, y.m, remainder);
-    detail::U128 bits;
-    std::int64_t exponent = x.e - y.e;
-    bool sticky;
-    if (one) {
-        // 1.q: the leading one and q's 64 bits, the last of them below the kept 64.
-        bits = detail::U128(Extended::kIntegerBit | (q >> 1), q << 63);
-        exponent -= 127;
-        sticky = remainder != 0;
-    } else {
-        // 0.q: q has its top bit set; the next bit is 2 * remainder >= mb.
-        const bool half = remainder >= y.m - remainder;
-        bits = detail::U128(q, half ? std::uint64_t{1} << 63 : 0);
-        exponent -= 128;
-        sticky = half ? remainder != y.m - remainder : remainder != 0;
-    }
-    return detail::RoundToExtended(bits, sticky, exponent, negative);
+    const detail::SignificandQuotient q = detail::DivideSignificands(x.m, y.m);
+    const detail::U128 bits(q.kept, q.roundBit ? Extended::kIntegerBit : 0);
+    return detail::RoundToExtended(bits, q.sticky, x.e - y.e - (q.belowOne ? 128 : 127), negative);
 }
 
 namespace {

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "calculation/big_uint.h"
-#include "calculation/digits.h"
-#include "calculation/extended_rounding.h"
+#include "big_uint.h"
+#include "digits.h"
+#include "extended_rounding.h"
 #include "calculation/number_text.h"
-#include "calculation/separator.h"
-#include "calculation/whole_text.h"
+#include "separator.h"
+#include "whole_text.h"
 
 namespace calculation {
 

@@ -1,8 +1,9 @@
 #pragma once
 // The general scan of a box text: the grammar of TextToReal (see
-// number_text.h) for texts of any length, in one pass. It collects the first
-// 38 significant digits as two 64-bit integers and only counts the rest,
-// which the exact fallback reads again from the text.
+// number_text.h, read by grammar.h's ScanParts) for texts of any length, in
+// one pass. It collects the first 38 significant digits as two 64-bit
+// integers and only counts the rest, which the exact fallback reads again
+// from the text.
 
 #include <cstdint>
 #include <string_view>

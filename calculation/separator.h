@@ -1,8 +1,8 @@
 #pragma once
 // The decimal separator's bytes where the conversions read them: a plain
 // constant-initialised global, so a read is one load and not a call through
-// a function-local static's guard. decimal_separator.cpp sets it beside the
-// string that DecimalSeparator() returns.
+// a function-local static's guard. The one place it is kept:
+// SetDecimalSeparator writes it, DecimalSeparator() copies it out.
 
 #include <cstdint>
 #include <string_view>

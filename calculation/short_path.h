@@ -24,9 +24,9 @@ inline bool IsShort(const Extended& x) { return x.BiasedExponent() != 0x7FFF; }
 // kNotShort otherwise. d != 0. The result is finite.
 Extended TryShortPath(std::uint64_t d, std::int64_t e);
 
-// The whole of TextToReal for a text of at most 38 mantissa digits and at
-// most three exponent digits, in one pass with the grammar's checks in the
-// scanner's order. It decides only texts it accepts and whose value
+// The whole of TextToReal for a text of at most 38 significant digits, read
+// with the general scan's own grammar (grammar.h's ScanParts), so it accepts
+// exactly the texts the scan accepts. It decides only those whose value
 // TryShortPath or the fixed-width middle path gives exactly; for anything
 // else (rejected texts too) it returns kNotShort and the general path starts
 // over.

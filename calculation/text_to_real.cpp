@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "calculation/digits.h"
+#include "digits.h"
 #include "calculation/errors.h"
-#include "calculation/exact_decimal.h"
+#include "exact_decimal.h"
 #include "calculation/number_text.h"
-#include "calculation/scanner.h"
-#include "calculation/separator.h"
-#include "calculation/short_path.h"
+#include "scanner.h"
+#include "separator.h"
+#include "short_path.h"
 
 namespace calculation {
 

@@ -3,7 +3,7 @@
 #include "calculation/errors.h"
 #include "calculation/extended.h"
 #include "calculation/number_text.h"
-#include "calculation/whole_text.h"
+#include "whole_text.h"
 
 namespace calculation {
 

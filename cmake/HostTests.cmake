@@ -4,7 +4,7 @@
 # x87 unit). On by default there, unless cross-compiling; the portable
 # core_tests are built everywhere.
 include(CheckCXXSourceCompiles)
-set(CMAKE_REQUIRED_INCLUDES ${PROJECT_SOURCE_DIR})
+set(CMAKE_REQUIRED_INCLUDES ${PROJECT_SOURCE_DIR}/calculation/include)
 check_cxx_source_compiles([=[
 #include <cstdlib>
 #include "calculation/extended.h"

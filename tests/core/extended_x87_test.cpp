@@ -1,7 +1,9 @@
 // The software operations against the x87 unit itself, bit for bit: the
-// hard-case table and some millions of random operand pairs whose exponents
+// hard-case table, some millions of random operand pairs whose exponents
 // are drawn so that subnormals, overflow, cancellation and every special
-// pattern come up often. Host only (x86, where long double is the x87 format).
+// pattern come up often, and the constructed cases whose exact result has a
+// single sticky bit far below the rounding bit, which random pairs miss. Host
+// only (x86, where long double is the x87 format).
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "calculation/extended.h"
 #include "extended_cases.h"
 #include "extended_hex.h"
+#include "sticky_cases.h"
 
 namespace {
 
@@ -140,6 +143,23 @@ void CompareRandomPairs(std::uint64_t seed, bool anyPattern, int pairs) {
             }
         }
     }
+}
+
+TEST(ExtendedAgainstX87, SingleStickyBitFarBelowTheRoundingBit) {
+    int failures = 0;
+    for (const auto& c : testing_support::StickyOperations()) {
+        const Extended a = Extended::FromBits(c.a.signAndExponent, c.a.significand);
+        const Extended b = Extended::FromBits(c.b.signAndExponent, c.b.significand);
+        const Extended want = X87(c.op, a, b);
+        for (const auto& [path, got] : {std::pair{"operator", Software(c.op, a, b)},
+                                        std::pair{"general", General(c.op, a, b)}}) {
+            if (got != want && ++failures <= 20) {
+                ADD_FAILURE() << ExtendedHex(a) << " " << c.op << " " << ExtendedHex(b) << ": " << path
+                              << " " << ExtendedHex(got) << ", x87 " << ExtendedHex(want);
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 // Sanitizer builds are about twenty times slower: fewer pairs there.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calculation/number_text.h"
-#include "calculation/whole_text.h"
+#include "whole_text.h"
 #include "extended_hex.h"
 
 namespace {

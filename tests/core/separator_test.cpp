@@ -4,12 +4,29 @@
 
 #include <string>
 
+#include "calculation/errors.h"
 #include "calculation/number_text.h"
 
 namespace {
 
 using calculation::DecimalSeparator;
 using calculation::SetDecimalSeparator;
+
+// What a text reads as, "rejected" when TextToReal refuses it.
+std::string ReadAs(const std::string& text) {
+    try {
+        return calculation::RealToText(calculation::TextToReal(text));
+    } catch (const calculation::EConvertError&) {
+        return "rejected";
+    }
+}
+
+// Read while the program starts, before any test can set the separator:
+// whatever runs first, in this process or not, this is what the conversions
+// start with.
+const std::string separatorAtStart = DecimalSeparator();
+const std::string pointTextAtStart = ReadAs("2.5E1");
+const std::string commaTextAtStart = ReadAs("2,5E1");
 
 TEST(DecimalSeparator, KeepsTheFirstWellFormedCharacter) {
     struct Case {
@@ -45,8 +62,9 @@ TEST(DecimalSeparator, KeepsTheFirstWellFormedCharacter) {
 }
 
 TEST(DecimalSeparator, IsDotUntilSet) {
-    // Runs in its own process under ctest, so nothing has set it yet.
-    EXPECT_EQ(DecimalSeparator(), ".");
+    EXPECT_EQ(separatorAtStart, ".");
+    EXPECT_EQ(pointTextAtStart, "25");
+    EXPECT_EQ(commaTextAtStart, "rejected");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // TextToReal against the independent reference (glibc's strtold_l): the
-// exponent limits and texts of a million characters. Host only.
+// exponent limits, texts of a million characters, and the middle path's texts
+// whose exact value has a single sticky bit far below the rounding bit. Host
+// only.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "calculation/number_text.h"
 #include "extended_hex.h"
 #include "reference_number.h"
+#include "sticky_cases.h"
 
 namespace {
 
@@ -31,6 +34,15 @@ TEST_F(AgainstReference, ExponentLimits) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Core(text), Reference(text));
     }
+}
+
+TEST_F(AgainstReference, MiddlePathSingleStickyBit) {
+    int failures = 0;
+    for (const std::string& text : testing_support::StickyMiddlePathTexts()) {
+        const std::string got = Core(text), want = Reference(text);
+        if (got != want && ++failures <= 20) ADD_FAILURE() << text << ": " << got << ", reference " << want;
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 TEST_F(AgainstReference, MillionCharacterTexts) {

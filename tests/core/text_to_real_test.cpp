@@ -82,6 +82,7 @@ TEST_F(ScanningRules, AcceptedTexts) {
         {"25.6", "4003CCCCCCCCCCCCCCCD"},
         {"0.1", "3FFBCCCCCCCCCCCCCCCD"},
         {"635.1", "40089EC6666666666666"},
+        {"103352688198711733610E27", "409B90D3F56665CCF91D"},  // a single bit below the middle path's 128 lifts it past the tie
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -4,8 +4,8 @@
 //
 // The results do not come from the core: a text's value is read by the
 // independent reference (glibc's correctly rounded strtold_l), and a
-// calculation is evaluated step by step on the x87 unit itself. So the same
-// file also checks the core on the build machine.
+// calculation or single operation is evaluated on the x87 unit itself. So
+// the same file also checks the core on the build machine.
 //
 // Usage: generate_vectors OUTPUT. The texts come from a fixed seed, so the
 // file is the same on every run.
@@ -16,6 +16,7 @@
 //   text SEP TEXT ! EConvertError MESSAGE
 //   calc SEP WIDTH PROFILE DIAMETER = RESULT
 //   calc SEP WIDTH PROFILE DIAMETER ! CLASS MESSAGE
+//   oper OP A B = HHHH HHHHHHHHHHHHHHHH        (A, B: 20 hex digits; OP * / + -)
 
 #include <cfloat>
 #include <cinttypes>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "reference_number.h"
+#include "sticky_cases.h"
 
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
               "the vectors are x87 extended values: generate them on x86");
@@ -283,6 +285,25 @@ public:
         out_ << result << '\n';
     }
 
+    // One operation on the unit at its process default (64-bit precision,
+    // nearest, masked); volatile, so it is computed at run time.
+    void Operation(const testing_support::RawOperation& c) {
+        volatile long double a = FromBits(c.a.signAndExponent, c.a.significand);
+        volatile long double b = FromBits(c.b.signAndExponent, c.b.significand);
+        long double r;
+        switch (c.op) {
+            case '*': r = a * b; break;
+            case '/': r = a / b; break;
+            case '+': r = a + b; break;
+            default: r = a - b; break;
+        }
+        char operands[48];
+        std::snprintf(operands, sizeof operands, "%04X%016" PRIX64 "\t%04X%016" PRIX64,
+                      unsigned{c.a.signAndExponent}, c.a.significand, unsigned{c.b.signAndExponent},
+                      c.b.significand);
+        out_ << "oper\t" << c.op << '\t' << operands << "\t=\t" << Bits(r) << '\n';
+    }
+
 private:
     std::ostream& out_;
 };
@@ -423,6 +444,9 @@ void Texts(Writer& out, Random& r) {
         out.Text(separator, Scientific(Nudge(m, -1), separator));
         if (low != 0) out.Text(separator, Scientific(a, separator));
     }
+    // The middle path's texts with a single sticky bit far below the
+    // rounding bit.
+    for (const std::string& text : testing_support::StickyMiddlePathTexts()) out.Text(".", text);
 }
 
 // --- the calculations --------------------------------------------------------
@@ -532,6 +556,7 @@ int main(int argc, char** argv) {
     Random r;
     Texts(out, r);
     Calculations(out, r);
+    for (const auto& operation : testing_support::StickyOperations()) out.Operation(operation);
     file.close();
     if (!file) {
         std::cerr << "generate_vectors: cannot write " << argv[1] << '\n';

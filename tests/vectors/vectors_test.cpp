@@ -1,6 +1,7 @@
 // The core against the vectors file written by an x86-64 build: every text's
 // value bit for bit (or its rejection and message), every calculation's text
-// (or its exception class and message).
+// (or its exception class and message), every single operation's result bit
+// for bit.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,21 @@ std::string Image(calculation::Extended x) {
     return text;
 }
 
+// 20 hex digits: sign and exponent, then the significand.
+calculation::Extended FromHex(const std::string& hex) {
+    return calculation::Extended::FromBits(static_cast<std::uint16_t>(std::stoul(hex.substr(0, 4), nullptr, 16)),
+                                           std::stoull(hex.substr(4, 16), nullptr, 16));
+}
+
+calculation::Extended Operate(char op, calculation::Extended a, calculation::Extended b) {
+    switch (op) {
+        case '*': return a * b;
+        case '/': return a / b;
+        case '+': return a + b;
+        default: return a - b;
+    }
+}
+
 template <typename Call>
 std::string Outcome(Call call) {
     try {
@@ -76,15 +92,19 @@ TEST(Vectors, EveryTextAndCalculationGivesTheRecordedResult) {
     int mismatches = 0;
     // Each kind of record must be present, so that none of the branches
     // below goes untried.
-    int accepted = 0, rejected = 0, heights = 0, overflows = 0, invalid = 0, badTexts = 0;
+    int accepted = 0, rejected = 0, heights = 0, overflows = 0, invalid = 0, badTexts = 0, operations = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
         const auto f = Fields(line);
         ASSERT_GE(f.size(), 4u) << "line " << lineNumber;
-        calculation::SetDecimalSeparator(Unescape(f[1]));
         std::string got;
         std::string expected;
-        if (f[0] == "text" && f.size() >= 5) {
+        if (f[0] == "text" || f[0] == "calc") calculation::SetDecimalSeparator(Unescape(f[1]));
+        if (f[0] == "oper" && f.size() == 7 && f[1].size() == 1) {
+            got = "=\t" + Image(Operate(f[1][0], FromHex(f[2]), FromHex(f[3])));
+            expected = f[4] + "\t" + f[5] + "\t" + f[6];
+            ++operations;
+        } else if (f[0] == "text" && f.size() >= 5) {
             const std::string text = Unescape(f[2]);
             got = Outcome([&] { return Image(calculation::TextToReal(text)); });
             expected = f[3] + "\t" + (f[3] == "=" ? f[4] + "\t" + f.at(5) : f[4] + "\t" + Unescape(f.at(5)));
@@ -98,7 +118,7 @@ TEST(Vectors, EveryTextAndCalculationGivesTheRecordedResult) {
             if (f[5] == "!" && f[6] == "EInvalidOp") ++invalid;
             if (f[5] == "!" && f[6] == "EConvertError") ++badTexts;
         } else {
-            FAIL() << "line " << lineNumber << " is neither a text nor a calculation: " << line;
+            FAIL() << "line " << lineNumber << " is neither a text, a calculation nor an operation: " << line;
         }
         if (got != expected) {
             // The first few in full; a broken platform would fail them all.
@@ -115,6 +135,7 @@ TEST(Vectors, EveryTextAndCalculationGivesTheRecordedResult) {
     EXPECT_GT(overflows, 0);
     EXPECT_GT(invalid, 0);
     EXPECT_GT(badTexts, 0);
+    EXPECT_GT(operations, 0);
     calculation::SetDecimalSeparator(".");
 }
 

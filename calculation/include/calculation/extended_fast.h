@@ -3,7 +3,10 @@
 // integer bit set) and a normal result whose exponent leaves room for a carry
 // out of the rounding. That is every step of a usual calculation. Anything
 // else goes to the general operations of extended.cpp, which start over.
-// Included by extended.h; the rounding is the same nearest-even as there.
+// Included by extended.h. The rounding decision and the division of
+// significands are written here and the general operations use them too;
+// operator/ writes the division's steps out once more, for speed, and says
+// why the two agree.
 
 #include <cstdint>
 #include <utility>
@@ -24,16 +27,55 @@ inline bool BothNormal(std::uint64_t ea, std::uint64_t eb, std::uint64_t ma, std
 // of the significand still gives a finite value.
 inline bool FastExponent(std::int64_t e) { return e >= 1 && e <= 0x7FFD; }
 
-// kept (64 bits, integer bit set) plus the part below it, given as its top
-// bit and whether anything lies under that, rounded to nearest even; a carry
-// out of the significand moves to the next binade.
-inline Extended RoundFast(std::uint64_t sign, std::int64_t e, std::uint64_t kept, bool roundBit,
-                          bool sticky) {
+// The rounding of every Extended result, fast path or not: `kept`, the 64
+// bits that stay, plus the part below them, given as its top bit and whether
+// anything lies under that, to nearest, ties to the even kept value. The
+// rounded 64 bits, and a carry of 1 when they overflowed (all ones rounded
+// up): the value is then 2^64, the integer bit alone one binade up.
+struct Rounded {
+    std::uint64_t significand;
+    std::uint64_t carry;  // 0 or 1
+};
+
+inline Rounded RoundToNearestEven(std::uint64_t kept, bool roundBit, bool sticky) {
     const std::uint64_t up = (roundBit && (sticky || (kept & 1) != 0)) ? 1 : 0;
     const std::uint64_t rounded = kept + up;
-    const std::uint64_t carry = rounded < kept ? 1 : 0;  // all ones plus one
-    return Extended::FromBits(static_cast<std::uint16_t>(sign | static_cast<std::uint64_t>(e + carry)),
-                              rounded | (carry << 63));
+    return {rounded, rounded < kept ? 1u : 0u};
+}
+
+// A fast path's result: kept has its integer bit set and e passed
+// FastExponent, so the value is normal before and after rounding, and for
+// such a value RoundToExtended (extended_rounding.h) does exactly this:
+// RoundToNearestEven on the leading 64 bits, a carry moving to the next
+// binade, which is still finite.
+inline Extended RoundFast(std::uint64_t sign, std::int64_t e, std::uint64_t kept, bool roundBit,
+                          bool sticky) {
+    const Rounded r = RoundToNearestEven(kept, roundBit, sticky);
+    return Extended::FromBits(static_cast<std::uint16_t>(sign | static_cast<std::uint64_t>(e + r.carry)),
+                              r.significand | (r.carry << 63));
+}
+
+// ma / mb for two significands with bit 63 set, a value in (1/2, 2), from one
+// 128 / 64 division: its leading 64 bits, the next bit, whether anything lies
+// below that, and whether the value is below 1 (its leading bit then worth
+// 1/2, not 1). DivideGeneral divides here; operator/ writes the same steps
+// out (see there).
+struct SignificandQuotient {
+    std::uint64_t kept;
+    bool roundBit;
+    bool sticky;
+    bool belowOne;
+};
+
+inline SignificandQuotient DivideSignificands(std::uint64_t ma, std::uint64_t mb) {
+    const bool one = ma >= mb;
+    std::uint64_t remainder = 0;
+    const std::uint64_t q = DivideWide(one ? ma - mb : ma, 0, mb, remainder);
+    // 1.q: q's 64 bits follow the leading one, the last of them rounds.
+    if (one) return {Extended::kIntegerBit | (q >> 1), (q & 1) != 0, remainder != 0, false};
+    // 0.q, q's top bit set: the next bit is 2 * remainder >= mb.
+    const std::uint64_t rest = mb - remainder;
+    return {q, remainder >= rest, remainder != 0 && remainder != rest, true};
 }
 
 }  // namespace detail
@@ -60,8 +102,13 @@ inline Extended operator/(Extended a, Extended b) {
     const std::uint64_t ea = a.SignAndExponent() & 0x7FFFu, eb = b.SignAndExponent() & 0x7FFFu;
     const std::uint64_t ma = a.Significand(), mb = b.Significand();
     if (detail::BothNormal(ea, eb, ma, mb)) {
-        // ma / mb in (1/2, 2), from one 128 / 64 division; the remainder
-        // gives the rounding.
+        // DivideSignificands' steps, the same bits, written out so that each
+        // of its two cases ends in its own RoundFast: through the struct a
+        // calculation took 5 to 8% longer in the benchmark (GCC 12). Taken:
+        // both operands normal and a quotient exponent FastExponent accepts;
+        // for those DivideGeneral rounds the same bits with RoundToExtended,
+        // which is RoundFast there (see RoundFast). The x87 tests run both
+        // on every operand pair.
         const bool one = ma >= mb;
         std::uint64_t remainder = 0;
         const std::uint64_t q = detail::DivideWide(one ? ma - mb : ma, 0, mb, remainder);
@@ -69,10 +116,7 @@ inline Extended operator/(Extended a, Extended b) {
                                Extended::kExponentBias - (one ? 0 : 1);
         if (detail::FastExponent(e)) {
             const std::uint64_t sign = (a.SignAndExponent() ^ b.SignAndExponent()) & 0x8000u;
-            if (one)  // 1.q: q's last bit rounds
-                return detail::RoundFast(sign, e, Extended::kIntegerBit | (q >> 1), (q & 1) != 0,
-                                         remainder != 0);
-            // 0.q, q's top bit set: the next bit is 2 * remainder >= mb.
+            if (one) return detail::RoundFast(sign, e, Extended::kIntegerBit | (q >> 1), (q & 1) != 0, remainder != 0);
             const std::uint64_t rest = mb - remainder;
             return detail::RoundFast(sign, e, q, remainder >= rest, remainder != 0 && remainder != rest);
         }

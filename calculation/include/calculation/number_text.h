@@ -45,8 +45,9 @@ std::int64_t RoundHalfEven(Extended x);
 //                               significant digits: "635.1", "0.00001"
 //   below 1E-5                  d[SEP ddd]E-<n>: "1.234E-7"
 //   infinities, NaN             "INF", "-INF", "NAN"
-// SEP is the decimal separator. The calculation only hands it whole numbers.
-// Never fails.
+// SEP is the decimal separator. Never fails. (CalculateTyreHeight does not
+// call it: its result is a whole number held as an integer, which it writes
+// directly, to the same text RealToText would give.)
 std::string RealToText(Extended x);
 
 // The decimal separator shared by TextToReal and RealToText: the UTF-8 text of
@@ -55,6 +56,6 @@ std::string RealToText(Extended x);
 // does not start with a well-formed UTF-8 character. Not thread-safe: set it
 // from the thread that calculates.
 void SetDecimalSeparator(const std::string& separator);
-const std::string& DecimalSeparator();
+std::string DecimalSeparator();
 
 }  // namespace calculation
