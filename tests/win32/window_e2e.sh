@@ -630,8 +630,14 @@ if ((!short)); then
   # window is maximised (IsZoomed, so the frame shows the restore button) and keeps its size;
   # where it stands cannot be seen here, as openbox stretches and places the X frame of a
   # maximised window itself.
+  # Wine 8 keeps the maximised window at the size WM_GETMINMAXINFO gives; from Wine 9 on, Wine
+  # hands the maximised state to the X window manager, which stretches the frame to the screen
+  # whatever the program says (the reason the program takes its Wine path there), so only the
+  # state itself can be seen.
+  wine_major=$(wine --version 2>/dev/null | sed -n 's/^wine-\([0-9]*\).*/\1/p')
   zoomed_at_own_size() {
-    [[ $(win_field "$main" 16) == 1 && $(outer) == "${ow}x${oh}" && $(client) == "${client_w}x${client_h}" ]]
+    [[ $(win_field "$main" 16) == 1 ]] || return 1
+    ((${wine_major:-0} >= 9)) || [[ $(outer) == "${ow}x${oh}" && $(client) == "${client_w}x${client_h}" ]]
   }
   for how in max min windows; do
     if [[ $how == windows ]]; then
@@ -644,7 +650,7 @@ if ((!short)); then
     problem=""
     if [[ $how == windows ]]; then
       xs_wait 5 "the window maximised at its own size" zoomed_at_own_size ||
-        problem="started maximised on the Windows path, the window is \"$(state)\", not maximised at ${ow}x${oh}"
+        problem="started maximised on the Windows path (Wine $wine_major), the window is \"$(state)\", not maximised at ${ow}x${oh}"
     elif [[ $how == max ]]; then
       if ! settles "the window at its size and place after start /max"; then
         problem="started maximised, the window is \"$(state)\", not \"$own_state\""
