@@ -86,14 +86,16 @@ public:
 
 private:
     // The pixmap of one drawn size, made once. It keeps the image as it is,
-    // pointing at the pixels read-only: no copy, no conversion, and the
-    // pixels of a size nobody asks for are never read.
+    // pointing at the pixels read-only: no copy, and the pixels of a size
+    // nobody asks for are never read. The wheel is grey, a byte a pixel: a
+    // quarter of the pages an ARGB32 copy for the window system reads.
     QPixmap Picture(std::size_t index) {
         QPixmap& picture = pictures_[index];
         if (picture.isNull()) {
             const DrawnIcon& drawn = kDrawnIcons[index];
-            QImage image(reinterpret_cast<const uchar*>(drawn.pixels), drawn.size, drawn.size,
-                         QImage::Format_ARGB32);
+            QImage image(static_cast<const uchar*>(drawn.pixels), drawn.size, drawn.size,
+                         drawn.grey ? (drawn.size + 3) / 4 * 4 : drawn.size * 4,
+                         drawn.grey ? QImage::Format_Grayscale8 : QImage::Format_ARGB32);
             picture = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
         }
         return picture;

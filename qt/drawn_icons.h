@@ -4,8 +4,10 @@
 namespace art {
 
 struct DrawnIcon {
-    int size;                    // pixels square
-    const unsigned int* pixels;  // size * size ARGB32 values (QRgb), row by row
+    int size;            // pixels square
+    bool grey;           // every pixel opaque grey: a byte each, rows padded to 32 bits;
+                         // else ARGB32 values (QRgb)
+    const void* pixels;  // row by row
 };
 
 // One for each of kIconSizes (art.h), in that order.

@@ -18,6 +18,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <exception>
@@ -142,6 +143,12 @@ void SetUpApplication(QApplication& app) {
     // append it to every caption.
     QGuiApplication::setDesktopFileName(QStringLiteral(TYREHEIGHT_APP_ID));
     app.installEventFilter(new LocaleWatcher(&app));
+    // The program hands Qt's global pool no work of its own. Qt's painter
+    // splits a fill of more than about a hundred scan lines over the pool
+    // (the tab page's frame is one) and would start a thread for each part:
+    // four here, with stacks and malloc arenas of some 28 KiB each before
+    // the first paint, for lines one thread fills in microseconds.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 std::unique_ptr<TForm1> CreateMainWindow() {
