@@ -69,35 +69,13 @@ g++ -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC -fvisibility=hidden \
 xs_start 1280x1024 || exit 1
 ws_start "$results" || exit 1
 
-# measure NAME EXECUTABLE: appends "MILLISECONDS RSS_KIB" to $results/NAME.
-measure() {
-  local name=$1 exe=$2 out="$results/probe" start
-  rm -f "$out"
-  start=$EPOCHREALTIME
-  (
-    export LD_PRELOAD=$probe STARTUP_PROBE_OUT=$out STARTUP_PROBE_MATCH=${exe##*/}
-    export STARTUP_PROBE_MIN_PIXELS=10000
-    exec wine "$exe" >/dev/null 2>&1
-  ) &
-  run_pid=$!
-  if ! xs_wait 20 "$name to paint its window" test -s "$out"; then
-    echo "startup-win32: $name painted nothing within 20 s" >&2
-    exit 1
-  fi
-  xs_stop_pid "$run_pid"
-  run_pid=""
-  awk -v start="$start" '{ printf "%.3f %d\n", ($1 - start) * 1000, $2 }' "$out" >>"$results/$name"
+bench=startup-win32
+launch() {
+  export STARTUP_PROBE_MATCH=${1##*/} STARTUP_PROBE_MIN_PIXELS=10000
+  exec wine "$1" >/dev/null 2>&1
 }
-
-# median COLUMN FILE
-median() {
-  sort -g -k"$1","$1" "$2" | awk -v c="$1" '{ v[NR] = $c }
-    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-range() {
-  sort -g -k"$1","$1" "$2" | awk -v c="$1" 'NR == 1 { lo = $c } { hi = $c }
-    END { if (c == 1) printf "%.1f-%.1f\n", lo, hi; else print lo "-" hi }'
-}
+# shellcheck source-path=SCRIPTDIR source=startup-measure.sh
+source "$top/bench/startup-measure.sh"
 
 names=(minimal cc6 program)
 declare -A exes=([minimal]=$minimal [cc6]=$minimal_cc6 [program]=$program)

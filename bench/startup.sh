@@ -50,24 +50,10 @@ trap 'exit 130' INT TERM
 xs_start 1280x1024 || exit 1
 results=$(mktemp -d "${TMPDIR:-/tmp}/startup-bench.XXXXXX")
 
-# measure NAME EXECUTABLE: appends "MILLISECONDS RSS_KIB" to $results/NAME.
-measure() {
-  local name=$1 exe=$2 out="$results/probe" start
-  rm -f "$out"
-  start=$EPOCHREALTIME
-  (
-    export LD_PRELOAD=$probe STARTUP_PROBE_OUT=$out
-    exec "$exe" >/dev/null 2>&1
-  ) &
-  run_pid=$!
-  if ! xs_wait 20 "$name to paint its window" test -s "$out"; then
-    echo "startup: $name painted nothing within 20 s" >&2
-    exit 1
-  fi
-  xs_stop_pid "$run_pid"
-  run_pid=""
-  awk -v start="$start" '{ printf "%.3f %d\n", ($1 - start) * 1000, $2 }' "$out" >>"$results/$name"
-}
+bench=startup
+launch() { exec "$1" >/dev/null 2>&1; }
+# shellcheck source-path=SCRIPTDIR source=startup-measure.sh
+source "$top/bench/startup-measure.sh"
 
 measure warmup "$empty"
 measure warmup "$label"
@@ -77,16 +63,6 @@ for ((i = 0; i < runs; i++)); do
   measure label "$label"
   measure program "$program"
 done
-
-# median COLUMN FILE
-median() {
-  sort -g -k"$1","$1" "$2" | awk -v c="$1" '{ v[NR] = $c }
-    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-range() {
-  sort -g -k"$1","$1" "$2" | awk -v c="$1" 'NR == 1 { lo = $c } { hi = $c }
-    END { if (c == 1) printf "%.1f-%.1f\n", lo, hi; else print lo "-" hi }'
-}
 
 empty_ms=$(median 1 "$results/empty")
 empty_kib=$(median 2 "$results/empty")

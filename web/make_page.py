@@ -26,105 +26,42 @@ import os
 import re
 import shutil
 import sys
-import xml.etree.ElementTree as ET
+
+# The reader of the form description, beside the form it reads; no bytecode
+# cache written into the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
+import form_description  # noqa: E402
+from form_description import fail, rect_of, alignment, buddy_of, is_picture  # noqa: E402
 
 
-def fail(message):
-    sys.exit(f"make_page: {message}")
-
-
-def prop(widget, name):
-    for p in widget.findall("property"):
-        if p.get("name") == name:
-            return p
-    return None
-
-
-def rect_of(widget):
-    p = prop(widget, "geometry")
-    if p is None or p.find("rect") is None:
-        fail(f"{widget.get('name')} has no geometry")
-    r = p.find("rect")
-    return tuple(int(r.find(k).text) for k in ("x", "y", "width", "height"))
-
-
-def text_of(element):
-    if element is None:
-        return None
-    s = element.find("string")
-    return None if s is None else (s.text or "")
-
-
-def centred(widget):
-    p = prop(widget, "alignment")
-    value = p.find("set").text if p is not None and p.find("set") is not None else ""
-    return "AlignHCenter" in value or "AlignCenter" in value
-
-
-class Form:
+class Form(form_description.Form):
     """What the page needs of the form description."""
 
     def __init__(self, path, texts, picture_size):
-        self.source = os.path.basename(path)
+        super().__init__(path)
         self.picture_width, self.picture_height = picture_size
-        root = ET.parse(path).getroot()
-        form = root.find("widget")
-        self.name = form.get("name")
-        self.caption = text_of(prop(form, "windowTitle")) or ""
-        _, _, self.width, self.height = rect_of(form)
-        tabs = [w for w in form.findall("widget") if w.get("class") == "QTabWidget"]
-        if len(tabs) != 1:
-            fail("the form must hold exactly one tab control")
-        self.tab = tabs[0]
-        current = prop(self.tab, "currentIndex")
-        self.current = int(current.find("number").text) if current is not None else 0
-        self.tab_order = [t.text for t in root.findall("tabstops/tabstop")]
         self.texts = texts
-        self.pages = self.tab.findall("widget")
-
-    def page_title(self, page):
-        for a in page.findall("attribute"):
-            if a.get("name") == "title":
-                return text_of(a) or ""
-        return ""
-
-    def ordered(self, page):
-        """A page's controls in document order: the tab stops in tab order,
-        each after the labels naming it, then the rest as described."""
-        controls = page.findall("widget")
-        by_name = {c.get("name"): c for c in controls}
-        buddies = {}
-        for c in controls:
-            b = prop(c, "buddy")
-            if b is not None:
-                buddies.setdefault(b.find("cstring").text, []).append(c.get("name"))
-        names = []
-        for name in self.tab_order:
-            if name in by_name:
-                names += buddies.get(name, [])
-                names.append(name)
-        names += [c.get("name") for c in controls if c.get("name") not in names]
-        return [by_name[n] for n in names]
 
     def text(self, widget):
         name = widget.get("name")
         if name in self.texts:
             return self.texts[name]
-        return text_of(prop(widget, "text")) or ""
+        return form_description.text(widget)
 
     def control_html(self, widget, picture):
         name = widget.get("name")
         cls = widget.get("class")
         esc = html.escape
-        if cls == "QLabel" and prop(widget, "text") is None:
+        if is_picture(widget):
             return (f'<div id="{name}" class="control image">'
                     f'<img src="{esc(picture)}" width="{self.picture_width}" height="{self.picture_height}" alt=""></div>')
         if cls == "QLabel":
-            klass = "control label centre" if centred(widget) else "control label"
-            buddy = prop(widget, "buddy")
+            klass = "control label centre" if alignment(widget) == "centre" else "control label"
+            buddy = buddy_of(widget)
             text = esc(self.text(widget))
             if buddy is not None:
-                return f'<label id="{name}" class="{klass}" for="{buddy.find("cstring").text}">{text}</label>'
+                return f'<label id="{name}" class="{klass}" for="{buddy}">{text}</label>'
             return f'<div id="{name}" class="{klass}">{text}</div>'
         if cls == "QLineEdit":
             return (f'<input id="{name}" class="control edit" type="text" value="{esc(self.text(widget), quote=True)}"'

@@ -15,36 +15,14 @@ the order accessibility tools use to name an edit after the label just before
 it. So on each page the tab stops come in tab order, each right after the
 labels naming it, and the other controls follow in the description's order.
 """
+import os
 import sys
-import xml.etree.ElementTree as ET
 
-
-def fail(message):
-    sys.exit(f"form_table: {message}")
-
-
-def prop(widget, name):
-    for p in widget.findall("property"):
-        if p.get("name") == name:
-            return p
-    return None
-
-
-def rect_of(widget):
-    p = prop(widget, "geometry")
-    if p is None or p.find("rect") is None:
-        fail(f"{widget.get('name')} has no geometry")
-    r = p.find("rect")
-    return tuple(int(r.find(k).text) for k in ("x", "y", "width", "height"))
-
-
-def text_of(element):
-    if element is None:
-        return None
-    s = element.find("string")
-    if s is None:
-        return None
-    return s.text or ""
+# The reader of the form description, beside the form it reads; no bytecode
+# cache written into the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
+from form_description import Form, fail, rect_of, text, alignment, buddy_of, is_picture  # noqa: E402
 
 
 def wide(text):
@@ -63,24 +41,14 @@ def wide(text):
     return 'L"' + "".join(out) + '"'
 
 
-def alignment(widget):
-    p = prop(widget, "alignment")
-    value = p.find("set").text if p is not None and p.find("set") is not None else ""
-    if "AlignHCenter" in value or "AlignCenter" in value:
-        return "Align::Centre"
-    if "AlignRight" in value:
-        return "Align::Right"
-    return "Align::Left"
-
-
+ALIGN = {"left": "Align::Left", "centre": "Align::Centre", "right": "Align::Right"}
 KINDS = {"QLineEdit": "Kind::Edit", "QPushButton": "Kind::Button"}
 
 
 def kind_of(widget):
     cls = widget.get("class")
     if cls == "QLabel":
-        # A label with no text property holds a picture.
-        return "Kind::Label" if prop(widget, "text") is not None else "Kind::Image"
+        return "Kind::Image" if is_picture(widget) else "Kind::Label"
     if cls in KINDS:
         return KINDS[cls]
     fail(f"{widget.get('name')}: no Win32 control for class {cls}")
@@ -90,57 +58,29 @@ def main():
     if len(sys.argv) != 3:
         fail("usage: form_table.py FORM.ui OUTPUT.h")
     source, output = sys.argv[1], sys.argv[2]
-    root = ET.parse(source).getroot()
-    form = root.find("widget")
-    caption = text_of(prop(form, "windowTitle"))
-    _, _, client_w, client_h = rect_of(form)
-    tabs = [w for w in form.findall("widget") if w.get("class") == "QTabWidget"]
-    if len(tabs) != 1:
-        fail("the form must hold exactly one tab control")
-    tab = tabs[0]
-    current = prop(tab, "currentIndex")
-    current = int(current.find("number").text) if current is not None else 0
-    tab_order = [t.text for t in root.findall("tabstops/tabstop")]
+    form = Form(source)
+    tab = form.tab
 
     pages = []
     rows = []
-    for page_index, page in enumerate(tab.findall("widget")):
-        title = None
-        for a in page.findall("attribute"):
-            if a.get("name") == "title":
-                title = text_of(a)
-        pages.append((page.get("name"), title or ""))
-        controls = page.findall("widget")
-        by_name = {c.get("name"): c for c in controls}
-        buddies = {}
-        for c in controls:
-            b = prop(c, "buddy")
-            if b is not None:
-                buddies.setdefault(b.find("cstring").text, []).append(c.get("name"))
-        ordered = []
-        for name in tab_order:
-            if name in by_name:
-                ordered += buddies.get(name, [])
-                ordered.append(name)
-        ordered += [c.get("name") for c in controls if c.get("name") not in ordered]
-        for name in ordered:
-            c = by_name[name]
+    for page_index, page in enumerate(form.pages):
+        pages.append((page.get("name"), form.page_title(page)))
+        for c in form.ordered(page):
+            name = c.get("name")
             kind = kind_of(c)
             x, y, w, h = rect_of(c)
-            text = text_of(prop(c, "text")) or ""
-            buddy = prop(c, "buddy")
-            label_for = f'"{buddy.find("cstring").text}"' if buddy is not None else "nullptr"
-            tab_index = tab_order.index(name) if name in tab_order else -1
+            buddy = buddy_of(c)
+            label_for = f'"{buddy}"' if buddy is not None else "nullptr"
             rows.append(
                 f'    {{"{name}", {kind}, {page_index}, {{{x}, {y}, {w}, {h}}}, '
-                f"{wide(text)}, {alignment(c)}, {tab_index}, {label_for}}},"
+                f"{wide(text(c))}, {ALIGN[alignment(c)]}, {form.tab_index(name)}, {label_for}}},"
             )
 
     tx, ty, tw, th = rect_of(tab)
-    tab_stop = tab_order.index(tab.get("name")) if tab.get("name") in tab_order else -1
+    tab_stop = form.tab_index(tab.get("name"))
     page_rows = "\n".join(f'    {{"{n}", {wide(t)}}},' for n, t in pages)
     header = f"""#pragma once
-// Generated by win32/form_table.py from {source.split('/')[-1]}: do not edit.
+// Generated by win32/form_table.py from {form.source}: do not edit.
 
 namespace form {{
 
@@ -167,15 +107,15 @@ struct Control {{
     const char* labelFor;  // the control this label names, or nullptr
 }};
 
-inline constexpr const char kFormName[] = "{form.get('name')}";
-inline constexpr const wchar_t* kCaption = {wide(caption or '')};
-inline constexpr int kClientWidth = {client_w};
-inline constexpr int kClientHeight = {client_h};
+inline constexpr const char kFormName[] = "{form.name}";
+inline constexpr const wchar_t* kCaption = {wide(form.caption)};
+inline constexpr int kClientWidth = {form.width};
+inline constexpr int kClientHeight = {form.height};
 
 inline constexpr const char kTabControlName[] = "{tab.get('name')}";
 inline constexpr Box kTabControlBox = {{{tx}, {ty}, {tw}, {th}}};
 inline constexpr int kTabControlTabOrder = {tab_stop};
-inline constexpr int kFirstPage = {current};
+inline constexpr int kFirstPage = {form.current};
 
 inline constexpr Page kPages[] = {{
 {page_rows}

@@ -8,18 +8,9 @@
 // one of them; a PutImage into a pixmap (a cursor, an icon) does not count by itself.
 // It writes "SECONDS_SINCE_EPOCH RSS_KIB REQUEST" once, to the file named by
 // STARTUP_PROBE_OUT, and changes nothing else about the program.
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <array>
-#include <atomic>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
+
+#include "paint_probe.h"
 
 extern "C" {
 // The few libxcb declarations needed, spelled out so that the probe builds without the
@@ -32,71 +23,15 @@ struct xcb_void_cookie_t {
 
 namespace {
 
-std::mutex windows_mutex;
-std::array<std::uint32_t, 64> windows{};
-std::size_t window_count = 0;
-std::atomic<bool> recorded{false};
-
-void RememberWindow(std::uint32_t id) {
-  std::lock_guard lock(windows_mutex);
-  if (window_count < windows.size()) windows[window_count++] = id;
-}
-
-bool IsOwnWindow(std::uint32_t id) {
-  std::lock_guard lock(windows_mutex);
-  for (std::size_t i = 0; i < window_count; ++i)
-    if (windows[i] == id) return true;
-  return false;
-}
-
-long ResidentKiB() {
-  long pages_total = 0;
-  long pages_resident = 0;
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return -1;
-  const int read = std::fscanf(statm, "%ld %ld", &pages_total, &pages_resident);
-  std::fclose(statm);
-  if (read != 2) return -1;
-  return pages_resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using paint_probe::Next;
+constexpr char kProbe[] = "first_paint_probe";
 
 void RecordFirstPaint(std::uint32_t destination, const char* request) {
-  if (recorded.load(std::memory_order_relaxed) || !IsOwnWindow(destination)) return;
-  if (recorded.exchange(true)) return;
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  const long rss = ResidentKiB();
-  const char* path = std::getenv("STARTUP_PROBE_OUT");
-  if (path == nullptr) return;
-  char line[128];
-  const int length = std::snprintf(line, sizeof line, "%lld.%06ld %ld %s\n",
-                                   static_cast<long long>(now.tv_sec), now.tv_nsec / 1000, rss,
-                                   request);
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  if (length > 0) {
-    [[maybe_unused]] const ssize_t written = write(fd, line, static_cast<std::size_t>(length));
-  }
-  close(fd);
-}
-
-// The wrapped function in the library that defines it. RTLD_NEXT alone does not find it
-// when Qt's xcb plugin was dlopen()ed, as it always is: its libraries are then outside the
-// global scope, so the already loaded library is asked by name.
-template <typename Function>
-Function Next(const char* name, const char* library) {
-  void* symbol = dlsym(RTLD_NEXT, name);
-  if (symbol == nullptr) {
-    if (void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD)) symbol = dlsym(handle, name);
-  }
-  if (symbol == nullptr) {
-    std::fprintf(stderr, "first_paint_probe: %s not found\n", name);
-    std::abort();
-  }
-  Function function;
-  static_assert(sizeof function == sizeof symbol);
-  std::memcpy(&function, &symbol, sizeof function);
-  return function;
+  if (paint_probe::recorded.load(std::memory_order_relaxed) ||
+      !paint_probe::IsOwnWindow(destination))
+    return;
+  if (paint_probe::recorded.exchange(true)) return;
+  paint_probe::WriteRecord(request);
 }
 
 }  // namespace
@@ -112,8 +47,8 @@ __attribute__((visibility("default"))) xcb_void_cookie_t xcb_create_window(
                                    std::uint32_t, std::int16_t, std::int16_t, std::uint16_t,
                                    std::uint16_t, std::uint16_t, std::uint16_t, std::uint32_t,
                                    std::uint32_t, const void*);
-  static const Fn next = Next<Fn>("xcb_create_window", "libxcb.so.1");
-  RememberWindow(wid);
+  static const Fn next = Next<Fn>(kProbe, "xcb_create_window", "libxcb.so.1");
+  paint_probe::RememberWindow(wid);
   return next(c, depth, wid, parent, x, y, width, height, border_width, window_class, visual,
               value_mask, value_list);
 }
@@ -127,7 +62,7 @@ __attribute__((visibility("default"))) xcb_void_cookie_t xcb_put_image(
                                    std::uint32_t, std::uint16_t, std::uint16_t, std::int16_t,
                                    std::int16_t, std::uint8_t, std::uint8_t, std::uint32_t,
                                    const std::uint8_t*);
-  static const Fn next = Next<Fn>("xcb_put_image", "libxcb.so.1");
+  static const Fn next = Next<Fn>(kProbe, "xcb_put_image", "libxcb.so.1");
   RecordFirstPaint(drawable, "PutImage");
   return next(c, format, drawable, gc, width, height, dst_x, dst_y, left_pad, depth, data_len,
               data);
@@ -140,7 +75,7 @@ __attribute__((visibility("default"))) xcb_void_cookie_t xcb_copy_area(
   using Fn = xcb_void_cookie_t (*)(xcb_connection_t*, std::uint32_t, std::uint32_t,
                                    std::uint32_t, std::int16_t, std::int16_t, std::int16_t,
                                    std::int16_t, std::uint16_t, std::uint16_t);
-  static const Fn next = Next<Fn>("xcb_copy_area", "libxcb.so.1");
+  static const Fn next = Next<Fn>(kProbe, "xcb_copy_area", "libxcb.so.1");
   RecordFirstPaint(dst_drawable, "CopyArea");
   return next(c, src_drawable, dst_drawable, gc, src_x, src_y, dst_x, dst_y, width, height);
 }
@@ -156,7 +91,7 @@ __attribute__((visibility("default"))) xcb_void_cookie_t xcb_shm_put_image(
                                    std::uint16_t, std::uint16_t, std::int16_t, std::int16_t,
                                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint32_t,
                                    std::uint32_t);
-  static const Fn next = Next<Fn>("xcb_shm_put_image", "libxcb-shm.so.0");
+  static const Fn next = Next<Fn>(kProbe, "xcb_shm_put_image", "libxcb-shm.so.0");
   RecordFirstPaint(drawable, "ShmPutImage");
   return next(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height,
               dst_x, dst_y, depth, format, send_event, shmseg, offset);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "split_mix.h"
+
 namespace testing_support {
 
 struct RawExtended {
@@ -34,21 +36,7 @@ namespace sticky_detail {
 
 __extension__ typedef unsigned __int128 Wide;
 
-// splitmix64, as the vectors generator uses.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-
-private:
-    std::uint64_t state_;
-};
+using Random = SplitMix64;
 
 // The inverse of an odd x modulo 2^128 (Newton's iteration doubles the
 // correct low bits each step); reduce it for any smaller power of two.

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "reference_number.h"
+#include "split_mix.h"
 #include "sticky_cases.h"
 
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
@@ -41,15 +42,9 @@ namespace {
 // one value per function argument or operand: the order in which those are
 // evaluated is the compiler's choice, and the file must not depend on which
 // compiler builds the generator (tests/vectors/vectors.txt is checked by each).
-class Random {
+class Random : public testing_support::SplitMix64 {
 public:
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+    Random() : SplitMix64(20031) {}
     int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
     bool OneIn(int n) { return Below(n) == 0; }
     char Digit() { return static_cast<char>('0' + Below(10)); }
@@ -58,9 +53,6 @@ public:
         for (int i = 0; i < n; ++i) s += Digit();
         return s;
     }
-
-private:
-    std::uint64_t state_ = 20031;
 };
 
 std::string Escape(const std::string& s) {
