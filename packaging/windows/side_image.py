@@ -18,9 +18,9 @@ TOP = 40
 
 
 def load_reader(path):
-    spec = importlib.util.spec_from_file_location("png_to_ico", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("png_to_ico", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module.read_png
 
 
