@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace wine {
 namespace {
@@ -9,10 +10,12 @@ namespace {
 // Posted to the form to give the X frame back the window's size.
 constexpr UINT kGiveBackSize = WM_APP + 1;
 
-// The form whose size is being stepped by GiveBackSize, if any, and whether
-// a size from outside arrived meanwhile (Wine can hand one on from within
-// SetWindowPos).
+// The form whose size is being stepped by GiveBackSize, if any, the width
+// that step asks for, and whether a size from outside arrived meanwhile
+// (Wine can hand one on from within SetWindowPos, among them the X frame's
+// answer to the first step while the second one runs).
 HWND steppingForm = nullptr;
+LONG steppingWidth = 0;
 bool steppingInterrupted = false;
 
 bool Detect() {
@@ -37,8 +40,10 @@ void GiveBackSize(HWND form, SIZE outer, WPARAM attempt) {
     constexpr UINT kFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
     steppingForm = form;
     steppingInterrupted = false;
-    SetWindowPos(form, nullptr, 0, 0, outer.cx - 1, outer.cy, kFlags);
-    SetWindowPos(form, nullptr, 0, 0, outer.cx, outer.cy, kFlags);
+    for (const LONG width : {outer.cx - 1, outer.cx}) {
+        steppingWidth = width;
+        SetWindowPos(form, nullptr, 0, 0, width, outer.cy, kFlags);
+    }
     steppingForm = nullptr;
     RECT now{};
     GetWindowRect(form, &now);
@@ -69,8 +74,10 @@ bool FormMessage(HWND form, UINT message, WPARAM wParam, LPARAM lParam, SIZE out
         }
         if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED) {
             const auto& pos = *reinterpret_cast<const WINDOWPOS*>(lParam);
-            if (!(pos.flags & SWP_NOSIZE) && pos.cy == outer.cy &&
-                (pos.cx == outer.cx || pos.cx == outer.cx - 1)) {
+            // Only the size this step asks for passes; any other is refused
+            // by the form as always (so a late answer to the one pixel less
+            // cannot leave the window narrow) and the steps are done again.
+            if (!(pos.flags & SWP_NOSIZE) && pos.cy == outer.cy && pos.cx == steppingWidth) {
                 result = DefWindowProcW(form, message, wParam, lParam);
                 return true;
             }

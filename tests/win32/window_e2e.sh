@@ -388,8 +388,10 @@ if ((!short)); then
   sleep 0.3
   xs_wait 3 "the X window back at ${client_w}x${client_h}" x_kept ||
     fail "a drag of the frame's corner by 150x150 left the X window at $(geometry "$xmain" | cut -d' ' -f3,4 | tr ' ' x)"
-  cw=$(win_field "$main" 12) ch=$(win_field "$main" 13)
-  [[ "${cw}x${ch}" == "${client_w}x${client_h}" ]] || fail "after a drag of the frame the client area is ${cw}x${ch}"
+  # The X window can be back before the window is: the size is given back by a posted message.
+  client_kept() { [[ "$(win_field "$main" 12)x$(win_field "$main" 13)" == "${client_w}x${client_h}" ]]; }
+  xs_wait 3 "the client area back at ${client_w}x${client_h}" client_kept ||
+    fail "after a drag of the frame the client area is $(win_field "$main" 12)x$(win_field "$main" 13)"
   step "size refused: SetWindowPos to 800x600 and 200x100, 10 xdotool windowsize attempts and a drag of the frame keep ${ow}x${oh}, the X window ${client_w}x${client_h}"
 fi
 
