@@ -17,22 +17,14 @@
 namespace {
 
 using calculation::Extended;
+using testing_support::ApplyOperator;
 using testing_support::ExtendedFromHex;
 using testing_support::ExtendedHex;
-
-Extended Apply(char op, const Extended& a, const Extended& b) {
-    switch (op) {
-        case '*': return a * b;
-        case '/': return a / b;
-        case '+': return a + b;
-        default: return a - b;
-    }
-}
 
 TEST(Extended, OperationsGiveTheX87Results) {
     for (const auto& c : testing_support::kOperationCases) {
         SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
-        EXPECT_EQ(ExtendedHex(Apply(c.op, ExtendedFromHex(c.a), ExtendedFromHex(c.b))), c.result);
+        EXPECT_EQ(ExtendedHex(ApplyOperator(c.op, ExtendedFromHex(c.a), ExtendedFromHex(c.b))), c.result);
     }
 }
 

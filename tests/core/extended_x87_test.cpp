@@ -21,6 +21,7 @@
 namespace {
 
 using calculation::Extended;
+using testing_support::ApplyOperator;
 using testing_support::ExtendedFromHex;
 using testing_support::ExtendedHex;
 
@@ -37,15 +38,6 @@ Extended X87(char op, const Extended& a, const Extended& b) {
         default: r = x - y; break;
     }
     return Extended::FromLongDouble(r);
-}
-
-Extended Software(char op, const Extended& a, const Extended& b) {
-    switch (op) {
-        case '*': return a * b;
-        case '/': return a / b;
-        case '+': return a + b;
-        default: return a - b;
-    }
 }
 
 // The general operations alone, without the operators' fast paths, so both
@@ -133,7 +125,7 @@ void CompareRandomPairs(std::uint64_t seed, bool anyPattern, int pairs) {
         const Extended b = source.Partner(a);
         for (char op : {'*', '/', '+', '-'}) {
             const Extended want = X87(op, a, b);
-            for (const auto& [path, got] : {std::pair{"operator", Software(op, a, b)},
+            for (const auto& [path, got] : {std::pair{"operator", ApplyOperator(op, a, b)},
                                             std::pair{"general", General(op, a, b)}}) {
                 if (got != want) {
                     ++failures;
@@ -151,7 +143,7 @@ TEST(ExtendedAgainstX87, SingleStickyBitFarBelowTheRoundingBit) {
         const Extended a = Extended::FromBits(c.a.signAndExponent, c.a.significand);
         const Extended b = Extended::FromBits(c.b.signAndExponent, c.b.significand);
         const Extended want = X87(c.op, a, b);
-        for (const auto& [path, got] : {std::pair{"operator", Software(c.op, a, b)},
+        for (const auto& [path, got] : {std::pair{"operator", ApplyOperator(c.op, a, b)},
                                         std::pair{"general", General(c.op, a, b)}}) {
             if (got != want && ++failures <= 20) {
                 ADD_FAILURE() << ExtendedHex(a) << " " << c.op << " " << ExtendedHex(b) << ": " << path

@@ -15,6 +15,7 @@
 #include "calculation/extended.h"
 #include "calculation/number_text.h"
 #include "calculation/tyre_height.h"
+#include "extended_hex.h"
 
 namespace {
 
@@ -56,21 +57,6 @@ std::string Image(calculation::Extended x) {
     return text;
 }
 
-// 20 hex digits: sign and exponent, then the significand.
-calculation::Extended FromHex(const std::string& hex) {
-    return calculation::Extended::FromBits(static_cast<std::uint16_t>(std::stoul(hex.substr(0, 4), nullptr, 16)),
-                                           std::stoull(hex.substr(4, 16), nullptr, 16));
-}
-
-calculation::Extended Operate(char op, calculation::Extended a, calculation::Extended b) {
-    switch (op) {
-        case '*': return a * b;
-        case '/': return a / b;
-        case '+': return a + b;
-        default: return a - b;
-    }
-}
-
 template <typename Call>
 std::string Outcome(Call call) {
     try {
@@ -101,7 +87,8 @@ TEST(Vectors, EveryTextAndCalculationGivesTheRecordedResult) {
         std::string expected;
         if (f[0] == "text" || f[0] == "calc") calculation::SetDecimalSeparator(Unescape(f[1]));
         if (f[0] == "oper" && f.size() == 7 && f[1].size() == 1) {
-            got = "=\t" + Image(Operate(f[1][0], FromHex(f[2]), FromHex(f[3])));
+            got = "=\t" + Image(testing_support::ApplyOperator(f[1][0], testing_support::ExtendedFromHex(f[2]),
+                                                          testing_support::ExtendedFromHex(f[3])));
             expected = f[4] + "\t" + f[5] + "\t" + f[6];
             ++operations;
         } else if (f[0] == "text" && f.size() >= 5) {

@@ -25,6 +25,18 @@ inline calculation::Extended ExtendedFromHex(const std::string& hex) {
     return calculation::Extended::FromBits(signExponent, significand);
 }
 
+// The core's operator that the tables and the vectors file name by its sign
+// ('*', '/', '+', '-').
+inline calculation::Extended ApplyOperator(char op, const calculation::Extended& a,
+                                           const calculation::Extended& b) {
+    switch (op) {
+        case '*': return a * b;
+        case '/': return a / b;
+        case '+': return a + b;
+        default: return a - b;
+    }
+}
+
 #if defined(TYREHEIGHT_X87_LONG_DOUBLE)
 // For the host tests, which compare with the x87 unit.
 inline std::string ExtendedHex(long double x) {
