@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QLibrary>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -107,10 +108,21 @@ std::optional<QByteArray> PlatformOverride(
 }
 
 bool XServerAnswers(const QByteArray& display) {
+    // libxcb is loaded here, on a Wayland session, and not linked: a library
+    // the program links is loaded at every start, and placed before Qt's own
+    // in the order the loader searches for each of their symbols.
+    QLibrary xcb(QStringLiteral("xcb"), 1);
+    const auto connect = reinterpret_cast<decltype(&xcb_connect)>(xcb.resolve("xcb_connect"));
+    const auto hasError = reinterpret_cast<decltype(&xcb_connection_has_error)>(
+        xcb.resolve("xcb_connection_has_error"));
+    const auto disconnect =
+        reinterpret_cast<decltype(&xcb_disconnect)>(xcb.resolve("xcb_disconnect"));
+    if (connect == nullptr || hasError == nullptr || disconnect == nullptr)
+        return false;
     // A failed connect still returns a connection object, in an error state.
-    xcb_connection_t* const connection = xcb_connect(display.constData(), nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
+    xcb_connection_t* const connection = connect(display.constData(), nullptr);
+    const bool answers = hasError(connection) == 0;
+    disconnect(connection);
     return answers;
 }
 
