@@ -69,6 +69,19 @@ std::wstring FormGlyphs() {
     return glyphs;
 }
 
+// The about page's lines come from the build, not from the form.
+const char* BuildLineOf(std::string_view control) {
+    if (control == "Label5")
+        return build_info::kVersionLine;
+    if (control == "Label6")
+        return build_info::kAuthorLine;
+    if (control == "Label7")
+        return build_info::kPlaceLine;
+    if (control == "Label8")
+        return build_info::kEmailLine;
+    return nullptr;
+}
+
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     auto* found = reinterpret_cast<std::pair<std::vector<rules::Rect>, rules::Rect>*>(data);
     MONITORINFO info{};
@@ -193,27 +206,41 @@ void TForm1::CreateControls() {
         item.pszText = caption.data();
         SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
     }
+    pages_.assign(std::size(form::kPages), nullptr);
+    controls_.assign(std::size(form::kControls), nullptr);
 
-    // The pages cover the tab control's display area, in the form's coordinates.
+    ShowPage(form::kFirstPage);
+    button_ = Control("Button1");
+    edits_ = {Control("Edit1"), Control("Edit2"), Control("Edit3"), Control("Edit4")};
+    // The tab strip takes the focus when the window first becomes active.
+    focus_ = tabs_;
+}
+
+void TForm1::CreatePage(std::size_t index) {
+    // The page covers the tab control's display area, in the form's coordinates.
+    const form::Box& tabBox = form::kTabControlBox;
     RECT area{0, 0, tabBox.width, tabBox.height};
     SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     OffsetRect(&area, tabBox.left, tabBox.top);
-    for (std::size_t i = 0; i < std::size(form::kPages); ++i) {
-        HWND page = CreateWindowExW(
-            WS_EX_CONTROLPARENT, kPageClass, form::kPages[i].caption,
-            WS_CHILD | WS_CLIPSIBLINGS, area.left, area.top, area.right - area.left,
-            area.bottom - area.top, window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstPageId + static_cast<int>(i))),
-            Instance(), this);
-        pages_.push_back(page);
-    }
-    // Below the pages, so they are drawn over it; Tab still reaches the strip
-    // between the last box and the first, as the tab order is a cycle.
+    HWND page = CreateWindowExW(
+        WS_EX_CONTROLPARENT, kPageClass, form::kPages[index].caption, WS_CHILD | WS_CLIPSIBLINGS,
+        area.left, area.top, area.right - area.left, area.bottom - area.top, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstPageId + static_cast<int>(index))),
+        Instance(), this);
+    pages_[index] = page;
+    // A new child goes below its siblings: the strip goes below the pages
+    // again, so they are drawn over it. Tab still reaches the strip between
+    // the last box and the first, as the tab order is a cycle.
     SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     std::size_t editCount = 0;
     for (std::size_t i = 0; i < std::size(form::kControls); ++i) {
         const form::Control& c = form::kControls[i];
+        const bool edit = c.kind == form::Kind::Edit;
+        if (static_cast<std::size_t>(c.page) != index) {
+            editCount += edit;
+            continue;
+        }
         const wchar_t* windowClass = WC_STATICW;
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD exStyle = 0;
@@ -237,13 +264,15 @@ void TForm1::CreateControls() {
             style |= SS_OWNERDRAW;
             break;
         }
+        const char* buildLine = BuildLineOf(c.name);
+        const std::wstring text = buildLine ? Wide(buildLine) : c.text;
         HWND control = CreateWindowExW(
-            exStyle, windowClass, c.text, style, c.box.left, c.box.top, c.box.width,
-            c.box.height, pages_[static_cast<std::size_t>(c.page)],
+            exStyle, windowClass, text.c_str(), style, c.box.left, c.box.top, c.box.width,
+            c.box.height, page,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(i))),
             Instance(), nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        if (c.kind == form::Kind::Edit) {
+        if (edit) {
             // No length limit (0 means the largest the control allows).
             SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
             SetWindowSubclass(control, EditProc, kSubclassId,
@@ -251,19 +280,8 @@ void TForm1::CreateControls() {
         } else if (c.kind == form::Kind::Button) {
             SetWindowSubclass(control, ButtonProc, kSubclassId, 0);
         }
-        controls_.push_back(control);
+        controls_[i] = control;
     }
-    button_ = Control("Button1");
-    edits_ = {Control("Edit1"), Control("Edit2"), Control("Edit3"), Control("Edit4")};
-
-    SetWindowTextW(Control("Label5"), Wide(build_info::kVersionLine).c_str());
-    SetWindowTextW(Control("Label6"), Wide(build_info::kAuthorLine).c_str());
-    SetWindowTextW(Control("Label7"), Wide(build_info::kPlaceLine).c_str());
-    SetWindowTextW(Control("Label8"), Wide(build_info::kEmailLine).c_str());
-
-    ShowPage(form::kFirstPage);
-    // The tab strip takes the focus when the window first becomes active.
-    focus_ = tabs_;
 }
 
 void TForm1::FixSizeAndPlace() {
@@ -296,10 +314,12 @@ void TForm1::ShowPage(int index) {
     if (SendMessageW(tabs_, TCM_GETCURSEL, 0, 0) != index)
         SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     HWND focus = GetFocus();
+    if (!pages_[static_cast<std::size_t>(index)])
+        CreatePage(static_cast<std::size_t>(index));
     ShowWindow(pages_[static_cast<std::size_t>(index)], SW_SHOW);
     for (int i = 0; i < count; ++i) {
         HWND page = pages_[static_cast<std::size_t>(i)];
-        if (i == index)
+        if (i == index || !page)
             continue;
         // A hidden control would keep the keyboard: the strip takes it over.
         if (focus && (focus == page || IsChild(page, focus)))
@@ -333,8 +353,14 @@ void TForm1::LoadPicture() {
         GlobalFree(copy);
         return;
     }
+    // The decoder's library is loaded with the picture, not at start-up: the
+    // first page needs nothing of it. It stays for as long as the picture.
+    HMODULE decoder = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const auto loadPicture = reinterpret_cast<decltype(&OleLoadPicture)>(reinterpret_cast<void (*)()>(
+        decoder ? GetProcAddress(decoder, "OleLoadPicture") : nullptr));
     void* picture = nullptr;
-    if (SUCCEEDED(OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, &picture)))
+    if (loadPicture &&
+        SUCCEEDED(loadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, &picture)))
         picture_ = static_cast<IPicture*>(picture);
     stream->Release();
 }

@@ -20,8 +20,9 @@ public:
     // dispatch boundary).
     using Dispatcher = void (*)(const std::function<void()>& handler);
 
-    // Creates the window and its controls, owned by `owner` (which minimises
-    // in its place), placed centred on the desktop; not shown yet. Clicks are
+    // Creates the window and the first page's controls (each other page's
+    // when it is first shown), owned by `owner` (which minimises in its
+    // place), placed centred on the desktop; not shown yet. Clicks are
     // handled through `dispatch`.
     TForm1(HWND owner, Dispatcher dispatch);
     ~TForm1();
@@ -30,7 +31,8 @@ public:
 
     HWND Handle() const { return window_; }
     // A control by its name in the form description ("Edit1", "PageControl1",
-    // "TabSheet2", ...); null for an unknown name.
+    // "TabSheet2", ...); null for an unknown name, or one on a page not yet
+    // shown.
     HWND Control(std::string_view name) const;
 
     // OnClick of Button1: Edit4 gets the tyre height of Edit1..Edit3. Catches
@@ -38,7 +40,8 @@ public:
     // dispatcher.
     void Button1Click();
 
-    // Shows page `index` (0-based) and hides the others.
+    // Shows page `index` (0-based), made first if it is new, and hides the
+    // others.
     void ShowPage(int index);
     // The page `step` pages on, cyclically.
     void TurnPage(int step);
@@ -60,6 +63,9 @@ private:
     LRESULT OnPageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
     void CreateControls();
+    // Page `index` and its controls, made when it is first shown: the window
+    // appears with the first page's alone.
+    void CreatePage(std::size_t index);
     void FixSizeAndPlace();
     void DrawPicture(const DRAWITEMSTRUCT& item);
     void LoadPicture();
@@ -69,8 +75,8 @@ private:
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     HWND tabs_ = nullptr;
+    // Parallel to form::kPages and form::kControls; null until made.
     std::vector<HWND> pages_;
-    // Parallel to form::kControls.
     std::vector<HWND> controls_;
     HWND button_ = nullptr;
     std::array<HWND, 4> edits_{};

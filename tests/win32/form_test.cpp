@@ -1,10 +1,12 @@
-// Form1 built in this process under Wine: the font its controls get.
+// Form1 built in this process under Wine: the font its controls get, and what its
+// pages make and load only when first shown.
 #include "Unit3.h"
 #include "form_font.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,47 @@ TEST(Form, ControlsGetTheNamedFaceWhereItShowsCyrillic) {
         EXPECT_EQ(face, L"MS Sans Serif") << "no Cyrillic \"MS Sans Serif\" here (fonts-wine?)";
     else
         EXPECT_NE(face, L"MS Sans Serif");
+}
+
+// The about page is made when first shown, and its picture decoded when first
+// drawn, by a library loaded then: the first page needs none of it.
+TEST(Form, AboutPictureIsDecodedWhenFirstDrawn) {
+    TForm1 form(nullptr, RunHandler);
+    EXPECT_EQ(form.Control("Image1"), nullptr);
+    EXPECT_EQ(GetModuleHandleW(L"oleaut32.dll"), nullptr) << "the decoder loaded at start-up";
+
+    form.ShowPage(2);
+    HWND image = form.Control("Image1");
+    ASSERT_NE(image, nullptr);
+    RECT box{};
+    GetClientRect(image, &box);
+    ASSERT_EQ(box.right, 129);
+    ASSERT_EQ(box.bottom, 129);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, box.right, box.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    // What the owner-drawn control sends its page when it is to be drawn.
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_STATIC;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(image));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = image;
+    item.hDC = dc;
+    item.rcItem = box;
+    SendMessageW(GetParent(image), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    std::set<COLORREF> colours;
+    for (int y = 0; y < box.bottom; y += 4)
+        for (int x = 0; x < box.right; x += 4)
+            colours.insert(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    EXPECT_NE(GetModuleHandleW(L"oleaut32.dll"), nullptr);
+    // A photograph, not the page's plain face.
+    EXPECT_GT(colours.size(), 50u) << "the picture was not drawn";
 }
 
 }  // namespace

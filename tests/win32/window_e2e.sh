@@ -397,24 +397,44 @@ fi
 
 find_controls
 
-# Every text of the window, one per line, in the order the table below lists them.
-expected_texts=(
-  "ШИРИНА ПОКРЫШКИ" "ВЫСОТА ПРОФИЛЯ" "ПОСАДОЧНЫЙ ДИАМЕТР" "ВЫСОТА ПОКРЫШКИ" "РАССЧИТАТЬ"
+# Every text of the window: the first page's, then the other pages', which are made when
+# they are first shown.
+first_page_texts=("ШИРИНА ПОКРЫШКИ" "ВЫСОТА ПРОФИЛЯ" "ПОСАДОЧНЫЙ ДИАМЕТР" "ВЫСОТА ПОКРЫШКИ" "РАССЧИТАТЬ")
+other_page_texts=(
   "ПОЛЯ ДЛЯ ЗАПОЛНЕНИЯ" "- ШИРИНА ПОКРЫШКИ (ММ) -" "- ВЫСОТА ПРОФИЛЯ (%) -"
   "- ПОСАДОЧНЫЙ ДИАМЕТР (ДЮЙМ) -" "ВЫСОТА ПОКРЫШКИ ВЫВОДИТСЯ В МИЛЛИМЕТРАХ" "ВЕРСИЯ 2003-1.0"
 )
-all_texts=$(children | cut -f12)
-for text in "${expected_texts[@]}"; do
-  (($(grep -cxF -- "$text" <<<"$all_texts") == 1)) || fail "no single control reads \"$text\""
-done
+# count_texts TEXT...: how many controls read exactly each TEXT, one number a line.
+count_texts() {
+  local all text
+  all=$(children | cut -f12)
+  for text; do grep -cxF -- "$text" <<<"$all" || true; done
+}
+page_is() { [[ $(probe tabs "${ctl[tabs]}" | head -n 1) == "$1" ]]; }
+[[ $(count_texts "${first_page_texts[@]}" | sort -u) == 1 ]] ||
+  fail "the first page's texts are not there once each: $(count_texts "${first_page_texts[@]}" | tr '\n' ' ')"
+[[ $(count_texts "${other_page_texts[@]}" | sort -u) == 0 ]] ||
+  fail "the other pages' controls exist before those pages were shown"
 for i in 1 2 3 4; do
   [[ $(text_of "${ctl[Edit$i]}") == 0 ]] || fail "Edit$i reads \"$(text_of "${ctl[Edit$i]}")\" at start, not 0"
 done
-grep -qE '^E-MAIL {5}[^ ]' <<<"$all_texts" || fail "no label reads \"E-MAIL\", five spaces and an address"
 mapfile -t pages < <(probe tabs "${ctl[tabs]}")
 [[ ${pages[0]} == 0 && ${pages[1]} == ПРОГРАММА && ${pages[2]} == ПОМОЩЬ && ${pages[3]} == "О ПРОГРАММЕ" && ${#pages[@]} == 4 ]] ||
   fail "the tabs are \"${pages[*]:1}\" with page ${pages[0]} selected"
-step "texts of all controls, four boxes reading 0, three tabs on the first page"
+step "the first page's texts, four boxes reading 0, three tabs on the first page; no control of the other pages yet"
+
+# Once round the pages from the tab strip, where the focus starts, and back to the first.
+activate "$xmain" || fail "the main window could not be activated"
+xs_wait 5 "the focus on the tab strip" focus_is "${ctl[tabs]}" ||
+  fail "the focus starts on $(probe focus "$main" | head -n 1), not on the tab strip"
+for page in 1 2 0; do
+  xdotool key --clearmodifiers ctrl+Tab
+  xs_wait 5 "page $page after ctrl+Tab" page_is "$page" || fail "ctrl+Tab did not turn to page $page"
+done
+[[ $(count_texts "${first_page_texts[@]}" "${other_page_texts[@]}" | sort -u) == 1 ]] ||
+  fail "after a round of the pages the texts are not there once each: $(count_texts "${first_page_texts[@]}" "${other_page_texts[@]}" | tr '\n' ' ')"
+children | cut -f12 | grep -qE '^E-MAIL {5}[^ ]' || fail "no label reads \"E-MAIL\", five spaces and an address"
+step "texts of all controls once each after a round of the pages"
 
 if ((!short)); then
   # Focus starts on the tab strip; Tab runs Edit1, Edit2, Edit3, Button1, Edit4, each edit
@@ -526,7 +546,6 @@ if ((!short)); then
 
   # Pages by keyboard from the tab strip.
   to_tab_strip
-  page_is() { [[ $(probe tabs "${ctl[tabs]}" | head -n 1) == "$1" ]]; }
   for turn in "ctrl+Tab 1" "ctrl+Tab 2" "ctrl+Tab 0" "ctrl+shift+Tab 2" "ctrl+Prior 1" "ctrl+Next 2"; do
     read -r keys page <<<"$turn"
     xdotool key --clearmodifiers "$keys"
