@@ -17,6 +17,9 @@
 # the window manager's framing and mapping, and painting; it ends when the pixels are sent
 # to the server. The probe is the same for every program and changes nothing in them.
 #
+# Then, where valgrind is installed, the instructions each of the three runs up to its first
+# paint, and their ratios: a figure the machine's load leaves alone.
+#
 # BUILD_DIR defaults to build/release; it must hold qt/tyreheight and the helpers under
 # bench/startup/ (built when the benchmarks are). RUNS defaults to 21.
 set -euo pipefail
@@ -85,4 +88,27 @@ awk -v pm="$program_ms" -v em="$empty_ms" -v lm="$label_ms" \
   printf "ratio          time %.2f of the one-label window (target: at most 1.10), %.2f of the empty one\n", pm / lm, pm / em
   printf "               memory %.2f of the empty window (target: at most 1.20), %.2f of the one-label one\n", pk / ek, pk / lk
 }'
+# The same start-ups counted in instructions, which the machine's load does not change
+# (callgrind, within about 0.1 % from run to run): each program runs once under valgrind
+# and ends at its first paint (STARTUP_PROBE_EXIT). Counted only where valgrind is.
+if command -v valgrind >/dev/null; then
+  # instructions NAME EXECUTABLE: prints the count up to the first paint.
+  instructions() {
+    local out="$results/probe" counts="$results/callgrind.$1"
+    rm -f "$out"
+    LD_PRELOAD=$probe STARTUP_PROBE_OUT=$out STARTUP_PROBE_EXIT=1 \
+      valgrind --tool=callgrind --callgrind-out-file="$counts" "$2" >/dev/null 2>&1 || true
+    [[ -s $out ]] || { echo "startup: $1 painted nothing under valgrind" >&2; exit 1; }
+    awk '/^summary:/ { print $2 }' "$counts"
+  }
+  empty_ir=$(instructions empty "$empty")
+  label_ir=$(instructions label "$label")
+  program_ir=$(instructions program "$program")
+  awk -v p="$program_ir" -v e="$empty_ir" -v l="$label_ir" 'BEGIN {
+    printf "instructions   to the first paint (callgrind): empty window %.2f million, one label %.2f, tyreheight %.2f\n", e / 1e6, l / 1e6, p / 1e6
+    printf "               tyreheight %.3f of the one-label window, %.2f of the empty one\n", p / l, p / e
+  }'
+else
+  echo "instructions   not counted: valgrind is not installed"
+fi
 bash "$top/bench/startup-win32.sh"  # the Win32 program under Wine against minimal Win32 windows

@@ -47,8 +47,9 @@ inline long ResidentKiB() {
 }
 
 // Writes "SECONDS_SINCE_EPOCH RSS_KIB REQUEST", and " WIDTHxHEIGHT" when a size is given,
-// to the file named by STARTUP_PROBE_OUT: the clock and the memory read right now. The
-// caller has claimed the one record (recorded.exchange).
+// to the file named by STARTUP_PROBE_OUT: the clock and the memory read right now; ends
+// the process when STARTUP_PROBE_EXIT is set. The caller has claimed the one record
+// (recorded.exchange).
 inline void WriteRecord(const char* request, long width = -1, long height = -1) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -69,6 +70,9 @@ inline void WriteRecord(const char* request, long width = -1, long height = -1) 
     [[maybe_unused]] const ssize_t written = write(fd, line, static_cast<std::size_t>(length));
   }
   close(fd);
+  // Asked to, the process ends right here: an instruction count of the run (callgrind)
+  // then covers the start-up up to the first paint and nothing after it.
+  if (std::getenv("STARTUP_PROBE_EXIT") != nullptr) _exit(0);
 }
 
 // The wrapped function in the library that defines it. RTLD_NEXT alone does not find it
