@@ -3,11 +3,12 @@
 # measured start of a program and the statistics of the runs.
 #
 # The bench sets before measuring: bench (its name, for messages), results (its
-# temporary folder), probe (the LD_PRELOAD probe) and run_pid (""); and defines
+# temporary folder), probe (the LD_PRELOAD probe), run_pid ("") and, for measure_round,
+# exes (NAME -> executable); and defines
 # launch EXECUTABLE, run in a subshell with the probe's environment, which execs the
 # program with whatever else its platform needs. The X session (tests/e2e/x-session.sh)
 # must be up.
-# shellcheck disable=SC2154 # bench, results and probe are the bench's
+# shellcheck disable=SC2154 # bench, results, probe and exes are the bench's
 
 # measure NAME EXECUTABLE: appends "MILLISECONDS RSS_KIB" to $results/NAME.
 measure() {
@@ -26,6 +27,19 @@ measure() {
   xs_stop_pid "$run_pid"
   run_pid=""
   awk -v start="$start" '{ printf "%.3f %d\n", ($1 - start) * 1000, $2 }' "$out" >>"$results/$name"
+}
+
+# measure_round ROUND NAME...: measures each NAME once (its executable is ${exes[NAME]}, an
+# associative array of the bench's), in an order that rotates with ROUND, so that no program
+# always starts right after the same other one.
+measure_round() {
+  local round=$1 k name
+  shift
+  local names=("$@")
+  for ((k = 0; k < ${#names[@]}; k++)); do
+    name=${names[$(((round + k) % ${#names[@]}))]}
+    measure "$name" "${exes[$name]}"
+  done
 }
 
 # median COLUMN FILE

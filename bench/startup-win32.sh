@@ -86,12 +86,7 @@ echo "startup-win32: $blocks blocks of $runs rounds, order rotating, under Wine,
 printf '%-8s %12s %16s %14s %12s %12s\n' "" "minimal ms" "minimal cc6 ms" "tyreheight ms" "/ minimal" "/ cc6"
 for ((b = 1; b <= blocks; b++)); do
   rm -f "$results/minimal" "$results/cc6" "$results/program"
-  for ((i = 0; i < runs; i++)); do
-    for ((k = 0; k < 3; k++)); do
-      name=${names[$(((b + i + k) % 3))]}
-      measure "$name" "${exes[$name]}"
-    done
-  done
+  for ((i = 0; i < runs; i++)); do measure_round "$((b + i))" "${names[@]}"; done
   m=$(median 1 "$results/minimal")
   c=$(median 1 "$results/cc6")
   p=$(median 1 "$results/program")

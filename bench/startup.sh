@@ -5,7 +5,8 @@
 # that moment, against two Qt Widgets windows of the same size built with the same compiler
 # and flags: an empty one (bench/startup/empty_window.cpp) and one with a label of text
 # (bench/startup/one_label_window.cpp). All three run in the same private Xvfb with
-# openbox, in turn, RUNS times each after one unmeasured warm-up run; the medians and the
+# openbox, RUNS rounds after one unmeasured warm-up run each, every round starting the three
+# one after the other in an order that rotates from round to round; the medians and the
 # ratios are printed. The targets: first paint at most 1.10 times the one-label window's,
 # resident memory at most 1.20 times the empty window's.
 #
@@ -58,14 +59,9 @@ launch() { exec "$1" >/dev/null 2>&1; }
 # shellcheck source-path=SCRIPTDIR source=startup-measure.sh
 source "$top/bench/startup-measure.sh"
 
-measure warmup "$empty"
-measure warmup "$label"
-measure warmup "$program"
-for ((i = 0; i < runs; i++)); do
-  measure empty "$empty"
-  measure label "$label"
-  measure program "$program"
-done
+declare -A exes=([empty]=$empty [label]=$label [program]=$program)
+for name in empty label program; do measure warmup "${exes[$name]}"; done
+for ((i = 0; i < runs; i++)); do measure_round "$i" empty label program; done
 
 empty_ms=$(median 1 "$results/empty")
 empty_kib=$(median 2 "$results/empty")
@@ -74,7 +70,7 @@ label_kib=$(median 2 "$results/label")
 program_ms=$(median 1 "$results/program")
 program_kib=$(median 2 "$results/program")
 
-echo "startup: $runs runs each, in turn, under Xvfb with openbox ($DISPLAY)"
+echo "startup: $runs rounds, order rotating, under Xvfb with openbox ($DISPLAY)"
 printf '%-14s %14s %18s %16s %20s\n' "" "first paint ms" "(range)" "RSS at paint KiB" "(range)"
 row() {
   printf '%-14s %14.1f %18s %16d %20s\n' "$1" "$(median 1 "$results/$2")" \
