@@ -1,7 +1,12 @@
 // The baseline for bench/startup-win32.sh: the least a Win32 program does to put a window of
 // the calculator's size with one line of text on screen, built by the windows preset with
-// the same compiler, flags and static run-time as tyreheight.exe.
+// the same compiler, flags and static run-time as tyreheight.exe. Built with
+// MINIMAL_TAB_STRIP, the window also holds an empty tab strip of the program's size (the
+// common control the program's first page cannot do without).
 #include <windows.h>
+#ifdef MINIMAL_TAB_STRIP
+#include <commctrl.h>
+#endif
 
 namespace {
 
@@ -32,6 +37,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                                 nullptr, nullptr, instance, nullptr);
   CreateWindowExW(0, L"STATIC", L"РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ", WS_CHILD | WS_VISIBLE, 8, 8, 425, 16,
                   window, nullptr, instance, nullptr);
+#ifdef MINIMAL_TAB_STRIP
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES};
+  InitCommonControlsEx(&controls);
+  CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 441, 177, window, nullptr,
+                  instance, nullptr);
+#endif
   ShowWindow(window, showCommand);
 
   MSG message{};
