@@ -91,14 +91,13 @@ if [[ -n $check ]]; then
   exit 1
 fi
 
-sudo=()
-if ((EUID != 0)); then
-  command -v sudo >/dev/null || { echo "setup: need root or sudo to install: ${missing[*]} ${choices[*]}" >&2; exit 1; }
-  sudo=(sudo)
+if ((EUID != 0)) && ! command -v sudo >/dev/null; then
+  echo "setup: need root or sudo to install: ${missing[*]} ${choices[*]}" >&2
+  exit 1
 fi
-# Wait for another apt or dpkg run (an unattended upgrade, a parallel set-up) instead of failing.
-lock=(-o DPkg::Lock::Timeout=600)
-"${sudo[@]}" apt-get "${lock[@]}" update
+# shellcheck source=scripts/apt.sh
+source "$here/apt.sh"
+apt_update
 for choice in "${choices[@]}"; do
   pick=
   for pkg in $choice; do
@@ -111,4 +110,4 @@ for choice in "${choices[@]}"; do
   missing+=("$pick")
 done
 echo "setup: installing for ${groups[*]}: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"
+apt_install "${missing[@]}"

@@ -42,13 +42,15 @@ if [[ -n $emulated ]]; then
 fi
 
 # debootstrap (and, for another architecture, QEMU's static user mode) are what a fresh host may
-# lack; apt waits for another apt run's lock.
+# lack.
 need=()
 command -v debootstrap >/dev/null || need+=(debootstrap)
 [[ -n $qemu_arch && ! -f /usr/lib/binfmt.d/qemu-$qemu_arch.conf ]] && need+=(qemu-user-static)
 if ((${#need[@]})); then
-  apt-get -o DPkg::Lock::Timeout=600 update
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${need[@]}"
+  # shellcheck source=scripts/apt.sh
+  source "$(dirname "${BASH_SOURCE[0]}")/apt.sh"
+  apt_update
+  apt_install "${need[@]}"
 fi
 for tool in debootstrap git chroot mount umount; do
   command -v "$tool" >/dev/null || { echo "test-in-chroot: $tool not found" >&2; exit 2; }
