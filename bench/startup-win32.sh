@@ -10,8 +10,9 @@
 # openbox and one Wine prefix with a persistent wineserver, after one unmeasured warm-up run
 # each, in BLOCKS blocks of RUNS rounds, each round starting the four one after the other in
 # an order that rotates from round to round. Printed: each block's medians and the
-# program's ratios to the first two, then the medians of all runs and the program's ratios
-# to each. The target is a time ratio of at most 1.10 to the minimal window.
+# program's ratios to the plain minimal window and to the tab-strip one, then the medians of
+# all runs, the program's ratios to each, and what the tab strip's window costs over the
+# plain one. The target is a time ratio of at most 1.10 to the minimal window.
 #
 # How the first paint is seen: an LD_PRELOAD probe (bench/startup/win32/wine_paint_probe.cpp,
 # compiled here for the host with g++) wraps the Xlib calls by which Wine's X11 driver puts

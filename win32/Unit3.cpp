@@ -354,7 +354,8 @@ void TForm1::LoadPicture() {
         return;
     }
     // The decoder's library is loaded with the picture, not at start-up: the
-    // first page needs nothing of it. It stays for as long as the picture.
+    // first page needs nothing of it. It is never freed, as the picture, kept
+    // to the end, runs its code.
     HMODULE decoder = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     const auto loadPicture = reinterpret_cast<decltype(&OleLoadPicture)>(reinterpret_cast<void (*)()>(
         decoder ? GetProcAddress(decoder, "OleLoadPicture") : nullptr));
