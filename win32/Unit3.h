@@ -3,19 +3,20 @@
 // tab control with its three pages, built from the generated control table
 // (form_table.h, from resources/Unit3.ui).
 
-#include <windows.h>
+#include "base_window.h"
+#include "picture.h"
 
-#include <ocidl.h>
-#include <olectl.h>
+#include <windows.h>
 
 #include <array>
 #include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
-class TForm1 {
+class TForm1 : public BaseWindow<TForm1> {
 public:
+    static constexpr wchar_t kClassName[] = L"TForm1";
+
     // Runs one event handler and reports whatever leaves it (the shell's
     // dispatch boundary).
     using Dispatcher = void (*)(const std::function<void()>& handler);
@@ -26,10 +27,7 @@ public:
     // handled through `dispatch`.
     TForm1(HWND owner, Dispatcher dispatch);
     ~TForm1();
-    TForm1(const TForm1&) = delete;
-    TForm1& operator=(const TForm1&) = delete;
 
-    HWND Handle() const { return window_; }
     // A control by its name in the form description ("Edit1", "PageControl1",
     // "TabSheet2", ...); null for an unknown name, or one on a page not yet
     // shown.
@@ -52,27 +50,25 @@ public:
     POINT Place() const { return place_; }
 
 private:
-    static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR id, DWORD_PTR data);
-    static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR id, DWORD_PTR data);
-
-    LRESULT OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnPageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class BaseWindow<TForm1>;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnGetMinMaxInfo(MINMAXINFO& limits);
+    void OnWindowPosChanging(WINDOWPOS& pos);
+    // True when it has set the focus itself.
+    bool OnActivate(WORD state, bool minimised);
+    void OnNotify(const NMHDR& header);
+    void OnCommand(WORD id, WORD code, HWND control);
+    // True when it has minimised the application in the window's place.
+    bool OnSysCommand(WPARAM command);
 
     void CreateControls();
     // Page `index` and its controls, made when it is first shown: the window
     // appears with the first page's alone.
     void CreatePage(std::size_t index);
     void FixSizeAndPlace();
-    void DrawPicture(const DRAWITEMSTRUCT& item);
-    void LoadPicture();
 
     HWND owner_ = nullptr;
     Dispatcher dispatch_ = nullptr;
-    HWND window_ = nullptr;
     HFONT font_ = nullptr;
     HWND tabs_ = nullptr;
     // Parallel to form::kPages and form::kControls; null until made.
@@ -80,8 +76,6 @@ private:
     std::vector<HWND> controls_;
     HWND button_ = nullptr;
     std::array<HWND, 4> edits_{};
-    // Per box: true while a left click into it is being handled.
-    std::array<bool, 4> leftClicks_{};
     // The control that had the focus when the window was last deactivated.
     HWND focus_ = nullptr;
     SIZE outer_{};
@@ -89,6 +83,5 @@ private:
     // Where the window goes when maximised: where it is, in its monitor's
     // work area.
     POINT maximised_{};
-    IPicture* picture_ = nullptr;
-    bool pictureTried_ = false;
+    Picture picture_;
 };

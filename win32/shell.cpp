@@ -1,15 +1,16 @@
 #include "shell.h"
 
 #include "Unit3.h"
+#include "application.h"
+#include "base_window.h"
+#include "monitors.h"
 #include "resource_ids.h"
 #include "wide_text.h"
 #include "wine_workarounds.h"
 
 #include "calculation/float_mode.h"
-#include "calculation/number_text.h"
 #include "rules/error_text.h"
 #include "rules/dispatch.h"
-#include "rules/separator.h"
 #include "rules/title.h"
 
 #include <commctrl.h>
@@ -24,77 +25,29 @@
 namespace shell {
 namespace {
 
-constexpr wchar_t kApplicationClass[] = L"TApplication";
-
-void ReadDecimalSeparator();
 void Dispatch(const std::function<void()>& handler) noexcept;
-HWND MainWindow();
 
+Application* application = nullptr;
+TForm1* mainForm = nullptr;
+
+// The hidden window, while it exists.
+HWND ApplicationWindow() {
+    return application ? application->Handle() : nullptr;
+}
+
+// The main window while it exists, else null.
+HWND MainWindow() {
+    return mainForm ? mainForm->Handle() : nullptr;
+}
+
+// The title Run derived; the caption of the hidden window and of every error
+// box.
 std::wstring& TitleStorage() {
     static std::wstring title;
     return title;
 }
-
-HWND applicationWindow = nullptr;
-TForm1* mainForm = nullptr;
-
-HINSTANCE Instance() {
-    return GetModuleHandleW(nullptr);
-}
-
-// The hidden window: owner of the main window and the error boxes, and
-// (visible, but of no size) the carrier of the taskbar button with the
-// title. Settings changes and a close from the taskbar arrive here.
-LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_SETTINGCHANGE:
-        if (lParam && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0) {
-            Dispatch([] {
-                SetThreadLocale(GetUserDefaultLCID());
-                ReadDecimalSeparator();
-            });
-        }
-        break;
-    case WM_ACTIVATE:
-        // Activated from the taskbar: the main window takes over, unless an
-        // error box has it disabled.
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
-            HWND main = MainWindow();
-            if (main && IsWindowVisible(main) && IsWindowEnabled(main)) {
-                SetActiveWindow(main);
-                return 0;
-            }
-        }
-        break;
-    case WM_CLOSE:
-        if (HWND main = MainWindow()) {
-            SendMessageW(main, WM_CLOSE, 0, 0);
-            return 0;
-        }
-        break;
-    default:
-        break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND CreateApplicationWindow(const std::wstring& title) {
-    HICON icon = LoadIconW(Instance(), MAKEINTRESOURCEW(IDI_MAINICON));
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ApplicationProc;
-    windowClass.hInstance = Instance();
-    windowClass.hIcon = icon;
-    windowClass.hIconSm = icon;
-    windowClass.lpszClassName = kApplicationClass;
-    RegisterClassExW(&windowClass);
-    // A popup of no size in the primary monitor's centre: never seen, but
-    // where the error boxes open by default.
-    const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
-    const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    return CreateWindowExW(0, kApplicationClass, title.c_str(),
-                           WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                           x, y, 0, 0, nullptr, nullptr, Instance(), nullptr);
+const std::wstring& ApplicationTitle() {
+    return TitleStorage();
 }
 
 void PrepareCalculation() {
@@ -108,29 +61,11 @@ struct Disabled {
 
 BOOL CALLBACK DisableOne(HWND window, LPARAM data) {
     auto* disabled = reinterpret_cast<Disabled*>(data);
-    if (window != applicationWindow && IsWindowVisible(window) && IsWindowEnabled(window)) {
+    if (window != ApplicationWindow() && IsWindowVisible(window) && IsWindowEnabled(window)) {
         EnableWindow(window, FALSE);
         disabled->windows.push_back(window);
     }
     return TRUE;
-}
-
-RECT MonitorRect(HMONITOR monitor) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    GetMonitorInfoW(monitor, &info);
-    return info.rcMonitor;
-}
-
-// Hands the user's decimal separator (GetLocaleInfoEx, LOCALE_SDECIMAL) to
-// the calculation.
-void ReadDecimalSeparator() {
-    wchar_t decimal[16] = {};
-    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, decimal,
-                                       static_cast<int>(std::size(decimal)));
-    // The length counts the terminating null; 0 is a failure, read as no separator.
-    const std::wstring text(decimal, length > 0 ? static_cast<std::size_t>(length - 1) : 0);
-    calculation::SetDecimalSeparator(rules::SeparatorOf(ToU16(text)));
 }
 
 // rules::TitleFromPath of this executable's path, lower-cased by CharLowerBuffW.
@@ -151,17 +86,6 @@ std::wstring TitleOfThisExecutable() {
         return ToU16(copy);
     };
     return ToWide(rules::TitleFromPath(ToU16(path), rules::kWindowsSeparators, lower));
-}
-
-// The title Run derived; the caption of the hidden window and of every error
-// box.
-const std::wstring& ApplicationTitle() {
-    return TitleStorage();
-}
-
-// The main window while it exists, else null.
-HWND MainWindow() {
-    return mainForm ? mainForm->Handle() : nullptr;
 }
 
 // A minimised start minimises the whole application (see Run).
@@ -204,7 +128,7 @@ void ShowError(const std::exception& error) {
 
     HWND previous = GetActiveWindow();
     HWND main = MainWindow();
-    HWND owner = applicationWindow;
+    HWND owner = ApplicationWindow();
 
     // The box is not topmost: the main window steps down while it is up.
     if (main) {
@@ -219,7 +143,7 @@ void ShowError(const std::exception& error) {
         HMONITOR there = MonitorFromWindow(previous, MONITOR_DEFAULTTONEAREST);
         if (there != MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)) {
             GetWindowRect(owner, &ownerPlace);
-            const RECT monitor = MonitorRect(there);
+            const RECT monitor = MonitorInfoOf(there).rcMonitor;
             SetWindowPos(owner, nullptr, (monitor.left + monitor.right) / 2,
                          (monitor.top + monitor.bottom) / 2, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -263,17 +187,19 @@ int Run(int showCommand) {
 
     // 2. The application object: title, icon, hidden window.
     TitleStorage() = TitleOfThisExecutable();
-    applicationWindow = CreateApplicationWindow(ApplicationTitle());
+    auto app = std::make_unique<Application>(ApplicationTitle(), Dispatch);
+    application = app.get();
 
     // 3. The main window.
-    auto form = std::make_unique<TForm1>(applicationWindow, Dispatch);
+    auto form = std::make_unique<TForm1>(app->Handle(), Dispatch);
     mainForm = form.get();
+    app->SetMainWindow(form->Handle());
 
     // 4. Shown as the process was asked to.
-    ShowWindow(applicationWindow, SW_SHOWNOACTIVATE);
+    ShowWindow(app->Handle(), SW_SHOWNOACTIVATE);
     ShowWindow(form->Handle(), MainWindowShowCommand(showCommand));
     if (StartsMinimised(showCommand))
-        ShowWindow(applicationWindow, SW_SHOWMINNOACTIVE);
+        ShowWindow(app->Handle(), SW_SHOWMINNOACTIVE);
 
     // 5. The loop, until the main window is gone.
     HACCEL pageKeys = LoadAcceleratorsW(Instance(), MAKEINTRESOURCEW(IDR_PAGE_KEYS));
@@ -289,11 +215,11 @@ int Run(int showCommand) {
         DispatchMessageW(&message);
     }
 
+    app->SetMainWindow(nullptr);
     mainForm = nullptr;
     form.reset();
-    if (applicationWindow)
-        DestroyWindow(applicationWindow);
-    applicationWindow = nullptr;
+    application = nullptr;
+    app.reset();
     if (SUCCEEDED(com))
         CoUninitialize();
     // 6. However the window was closed.
