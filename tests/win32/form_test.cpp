@@ -1,7 +1,11 @@
 // Form1 built in this process under Wine: the font its controls get, and what its
-// pages make and load only when first shown.
+// pages make and load only when first shown; the application window's reading of
+// the regional settings.
 #include "Unit3.h"
+#include "application.h"
 #include "form_font.h"
+
+#include "calculation/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +69,30 @@ TEST(Form, ControlsGetTheNamedFaceWhereItShowsCyrillic) {
         EXPECT_NE(face, L"MS Sans Serif");
 }
 
+// The letters are 11 pixels high (8 points at 96 dpi): the font is asked for by
+// the height of its characters, not of its cells, which would make them smaller.
+TEST(Form, LettersAreElevenPixelsHigh) {
+    TForm1 form(nullptr, RunHandler);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(form.Control("Label1"), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW asked{};
+    ASSERT_EQ(GetObjectW(font, sizeof asked, &asked), static_cast<int>(sizeof asked));
+    EXPECT_EQ(asked.lfHeight, -11);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+    const std::wstring label = L"\u0428\u0418\u0420\u0418\u041D\u0410 \u041F\u041E\u041A\u0420\u042B\u0428\u041A\u0418";
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    std::printf("%ls: cell %ld px, letters %ld px; the first label's text %ld x %ld px\n",
+                FaceOf(font).c_str(), metrics.tmHeight, metrics.tmHeight - metrics.tmInternalLeading,
+                extent.cx, extent.cy);
+    EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 11);
+}
+
 // The about page is made when first shown, and its picture decoded when first
 // drawn, by a library loaded then: the first page needs none of it.
 TEST(Form, AboutPictureIsDecodedWhenFirstDrawn) {
@@ -104,6 +132,31 @@ TEST(Form, AboutPictureIsDecodedWhenFirstDrawn) {
     EXPECT_NE(GetModuleHandleW(L"oleaut32.dll"), nullptr);
     // A photograph, not the page's plain face.
     EXPECT_GT(colours.size(), 50u) << "the picture was not drawn";
+}
+
+// A change of the regional settings, made in this process (Wine shows a process
+// no other's): the separator is read again when the notice of it arrives, as
+// Control Panel broadcasts it, and only then.
+TEST(Application, ReadsTheSeparatorAgainWhenTheRegionalSettingsChange) {
+    ReadDecimalSeparator();
+    const std::string before = calculation::DecimalSeparator();
+    wchar_t saved[16] = {};
+    ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, 16), 0);
+    const bool comma = before == ",";
+    Application application(L"tyreheight", RunHandler);
+    ASSERT_NE(application.Handle(), nullptr);
+
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, comma ? L"." : L","));
+    SendMessageW(application.Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"));
+    const std::string afterOther = calculation::DecimalSeparator();
+    SendMessageW(application.Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    const std::string afterIntl = calculation::DecimalSeparator();
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved);
+    SendMessageW(application.Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+
+    EXPECT_EQ(afterOther, before) << "read again on a notice of other settings";
+    EXPECT_EQ(afterIntl, comma ? "." : ",") << "not read again on the notice of the regional settings";
+    EXPECT_EQ(calculation::DecimalSeparator(), before) << "not read again after the settings were restored";
 }
 
 }  // namespace

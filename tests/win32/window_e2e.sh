@@ -218,10 +218,10 @@ one_box() {
   (($(wc -l <<<"$lines") == 1)) || fail "more than one window besides the main one: $lines"
   box=$(cut -f1 <<<"$lines")
 }
-# Clicks Button1 in the middle, as the mouse would.
+# Clicks a control (Button1 by default) in the middle, as the mouse would.
 click_button() {
   local l t r b
-  read -r l t r b < <(probe children "$main" | awk -F'\t' -v h="${ctl[button]}" '$1 == h { print $8, $9, $10, $11 }')
+  read -r l t r b < <(probe children "$main" | awk -F'\t' -v h="${ctl[${1:-button}]}" '$1 == h { print $8, $9, $10, $11 }')
   xdotool mousemove --window "$xmain" $(((l + r) / 2)) $(((t + b) / 2)) click 1
 }
 # Types a value into each of the first three boxes, starting from the tab strip.
@@ -458,6 +458,23 @@ enter_three 205 55 16
 xdotool key --clearmodifiers space
 xs_wait 5 "635 in Edit4" text_is "${ctl[Edit4]}" 635 || fail "205, 55, 16 gave \"$(text_of "${ctl[Edit4]}")\""
 step "205, 55, 16 and Space on the button give 635"
+
+if ((!short)); then
+  # A click into a box places the cursor and selects nothing (Edit3 reads 16, the click
+  # lands right of it). Enter in a box does nothing, with a changed value in it: once the
+  # Tab after it has moved the focus on, it has been handled.
+  click_button Edit3
+  xs_wait 5 "the focus on Edit3 after a click" focus_is "${ctl[Edit3]}" || fail "a click into Edit3 did not give it the focus"
+  IFS=$'\t' read -r sel_start sel_end _ < <(probe sel "${ctl[Edit3]}")
+  ((sel_start == sel_end)) || fail "a click into Edit3 selected characters $sel_start to $sel_end of \"$(text_of "${ctl[Edit3]}")\""
+  xdotool key --clearmodifiers BackSpace BackSpace 1 7
+  xs_wait 5 "Edit3 to read 17" text_is "${ctl[Edit3]}" 17 || fail "Edit3 reads \"$(text_of "${ctl[Edit3]}")\" after typing 17 at the cursor"
+  xdotool key --clearmodifiers Return Tab
+  xs_wait 5 "the focus on Button1" focus_is "${ctl[button]}" || fail "Tab after Enter in Edit3 did not reach Button1"
+  [[ $(text_of "${ctl[Edit4]}") == 635 ]] || fail "Enter in Edit3 calculated: Edit4 reads \"$(text_of "${ctl[Edit4]}")\""
+  one_box && fail "Enter in Edit3 opened a box"
+  step "a click into a box selects nothing; Enter in a box does nothing"
+fi
 
 if ((!short)); then
   to_tab_strip
