@@ -31,9 +31,10 @@ for candidate in "$(command -v wine64 || true)" /usr/lib/wine/wine64 "$(command 
 done
 [[ -n $wine ]] || { echo "wine-run: Wine is not installed (apt-get install wine wine64)" >&2; exit 127; }
 # Wine's own fonts in the prefix, as tests/win32/wine-session.sh links them (Debian 12's
-# Wine 8 does not find them where fonts-wine puts them); a new prefix is booted first.
+# Wine 8 does not find them where fonts-wine puts them); a new prefix is booted first,
+# unless the boot is what was asked for.
 fonts=/usr/share/wine/fonts
-if [[ -d $fonts && ! -e $WINEPREFIX/drive_c/windows/Fonts/tahoma.ttf ]]; then
+if [[ -d $fonts && $program != wineboot && ! -e $WINEPREFIX/drive_c/windows/Fonts/tahoma.ttf ]]; then
   [[ -d $WINEPREFIX/drive_c/windows/Fonts ]] ||
     WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" "$wine" wineboot -u >/dev/null 2>&1 || true
   [[ -d $WINEPREFIX/drive_c/windows/Fonts ]] && ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"

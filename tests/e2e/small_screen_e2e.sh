@@ -14,53 +14,11 @@ shot=${3:-}
 readonly screen_w=${BASH_REMATCH[1]} screen_h=${BASH_REMATCH[2]}
 readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ" title="tyreheight" entry_length=100000
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=x-session.sh
-source "$here/x-session.sh"
+# shellcheck source-path=SCRIPTDIR source=test-lib.sh
+source "$here/test-lib.sh"
 
-for tool in xdotool xwininfo xclip xprop; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
-done
+need xdotool xwininfo xclip xprop
 
-app_pid=""
-app_log=""
-cleanup() {
-  local rc=$?
-  [[ -n $app_pid ]] && xs_stop_pid "$app_pid"
-  xs_stop
-  [[ -n $app_log ]] && rm -f "$app_log"
-  exit "$rc"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-step() { printf 'ok - %s\n' "$*"; }
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  [[ -n $app_log && -s $app_log ]] && { echo "--- program output" >&2; cat "$app_log" >&2; }
-  exit 1
-}
-
-# The program's window with the given name, as the window manager lists it.
-find_window() {
-  local id
-  for id in $(LC_ALL=C xprop -notype -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*window id # //p' | tr ',' ' '); do
-    [[ $(xprop -notype -id "$id" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p') == "$app_pid" ]] || continue
-    LC_ALL=C.UTF-8 xprop -notype -id "$id" _NET_WM_NAME 2>/dev/null | grep -qxF "_NET_WM_NAME = \"$1\"" &&
-      { printf '%d\n' "$id"; return 0; }
-  done
-  return 1
-}
-# The outer frame: "x y w h" of the client grown by _NET_FRAME_EXTENTS.
-outer() {
-  local extents l r t b
-  extents=$(xprop -notype -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ',')
-  [[ -n $extents ]] || return 1
-  read -r l r t b <<<"$extents"
-  LC_ALL=C xwininfo -id "$1" 2>/dev/null | awk -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
-    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-    END { print x - l, y - t, w + l + r, h + t + b }'
-}
 # True once the box's frame has been the same for ten looks in a row (200 ms).
 last="" same=0
 settled() {
@@ -73,7 +31,7 @@ settled() {
 xs_start "$size" || fail "no X session"
 step "Xvfb $size on $DISPLAY with openbox"
 
-app_log=$(mktemp "${TMPDIR:-/tmp}/e2e-app.XXXXXX")
+app_log="$scratch/app.log"
 "$exe" >"$app_log" 2>&1 &
 app_pid=$!
 main=""

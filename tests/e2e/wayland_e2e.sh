@@ -13,40 +13,29 @@ exe=$(realpath "${1:?usage: wayland_e2e.sh EXECUTABLE PROBE_PLUGIN_DIR}")
 probe_dir=$(realpath "${2:?usage: wayland_e2e.sh EXECUTABLE PROBE_PLUGIN_DIR}")
 readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ" client_size=441x177
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=x-session.sh
-source "$here/x-session.sh"
+# shellcheck source-path=SCRIPTDIR source=test-lib.sh
+source "$here/test-lib.sh"
 
-command -v weston >/dev/null || { echo "e2e: weston is not installed" >&2; exit 1; }
-[[ -f $probe_dir/generic/libwindow_probe.so ]] || { echo "e2e: no window probe in $probe_dir" >&2; exit 1; }
+need weston
+[[ -f $probe_dir/generic/libwindow_probe.so ]] || fail "no window probe in $probe_dir"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/wayland-e2e.XXXXXX")
 weston_pid=""
-cleanup() {
-  local rc=$?
-  [[ -n $weston_pid ]] && xs_stop_pid "$weston_pid"
-  xs_stop
-  rm -rf "$work"
-  exit "$rc"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-step() { printf 'ok - %s\n' "$*"; }
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  for f in "$work"/*.err; do [[ -s $f ]] && { echo "--- $f" >&2; cat "$f" >&2; }; done
-  exit 1
+at_exit '[[ -n $weston_pid ]] && xs_stop_pid "$weston_pid"'
+diagnose() {
+  local f
+  for f in "$scratch"/*.err; do [[ -s $f ]] && { echo "--- $f"; cat "$f"; }; done
+  return 0
 }
 
 # The compositor's socket lives in its own runtime folder; nothing else is shared.
-mkdir -m 700 "$work/runtime"
+mkdir -m 700 "$scratch/runtime"
 socket=tyreheight-e2e
-XDG_RUNTIME_DIR=$work/runtime weston --backend=headless-backend.so --use-pixman \
-  --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
+XDG_RUNTIME_DIR=$scratch/runtime weston --backend=headless-backend.so --use-pixman \
+  --socket="$socket" --idle-time=0 >"$scratch/weston.log" 2>&1 &
 weston_pid=$!
-socket_ready() { [[ -S $work/runtime/$socket ]] || ! kill -0 "$weston_pid" 2>/dev/null; }
+socket_ready() { [[ -S $scratch/runtime/$socket ]] || ! kill -0 "$weston_pid" 2>/dev/null; }
 xs_wait 20 "weston's socket" socket_ready && kill -0 "$weston_pid" 2>/dev/null ||
-  { cat "$work/weston.log" >&2; fail "weston did not start"; }
+  { cat "$scratch/weston.log" >&2; fail "weston did not start"; }
 step "weston runs headless on $socket"
 
 # run NAME PLATFORM [VAR=VALUE...]: the program in a clean environment plus the given
@@ -55,21 +44,21 @@ run() {
   local name=$1 platform=$2
   shift 2
   local rc=0
-  env -i PATH="$PATH" HOME="$work" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime" \
+  env -i PATH="$PATH" HOME="$scratch" LANG=C.UTF-8 XDG_RUNTIME_DIR="$scratch/runtime" \
     WAYLAND_DISPLAY="$socket" QT_PLUGIN_PATH="$probe_dir" QT_QPA_GENERIC_PLUGINS=window_probe \
-    WINDOW_PROBE_OUT="$work/$name.probe" "$@" \
-    timeout "$(xs_seconds 30)" "$exe" >"$work/$name.out" 2>"$work/$name.err" || rc=$?
+    WINDOW_PROBE_OUT="$scratch/$name.probe" "$@" \
+    timeout "$(xs_seconds 30)" "$exe" >"$scratch/$name.out" 2>"$scratch/$name.err" || rc=$?
   ((rc == 0)) || fail "$name: exit code $rc"
-  [[ -s $work/$name.probe ]] || fail "$name: the window was never exposed"
+  [[ -s $scratch/$name.probe ]] || fail "$name: the window was never exposed"
   local seen
-  seen=$(<"$work/$name.probe")
+  seen=$(<"$scratch/$name.probe")
   [[ $seen == "platform=$platform title=$caption size=$client_size" ]] ||
     fail "$name: probe saw: $seen"
   step "$name: $seen, exit code 0"
 }
 
 run no-x-server wayland
-[[ ! -s $work/no-x-server.err ]] || fail "no-x-server: the program wrote to stderr"
+[[ ! -s $scratch/no-x-server.err ]] || fail "no-x-server: the program wrote to stderr"
 step "no-x-server: stderr is empty"
 
 # A display number with neither a socket nor a lock file: no server can answer there.
@@ -81,7 +70,7 @@ x_display_taken() {
 gone=99
 while x_display_taken "$gone"; do gone=$((gone + 1)); done
 run x-server-gone wayland DISPLAY=":$gone"
-[[ ! -s $work/x-server-gone.err ]] || fail "x-server-gone: the program wrote to stderr"
+[[ ! -s $scratch/x-server-gone.err ]] || fail "x-server-gone: the program wrote to stderr"
 step "x-server-gone: stderr is empty (DISPLAY=:$gone)"
 
 xs_start 1024x768 || fail "no X session"

@@ -8,8 +8,8 @@ set -euo pipefail
 exe=${1:?usage: window_e2e.sh EXECUTABLE}
 exe=$(realpath "$exe")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=x-session.sh
-source "$here/x-session.sh"
+# shellcheck source-path=SCRIPTDIR source=test-lib.sh
+source "$here/test-lib.sh"
 
 readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"
 readonly title="tyreheight"
@@ -17,60 +17,8 @@ readonly client_w=441 client_h=177
 readonly desktop_w=2560 desktop_h=1024
 readonly tolerance=3  # pixels off centre still counted as centred
 
-for tool in xdotool xwininfo wmctrl xclip; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
-done
+need xdotool xwininfo wmctrl xclip
 
-app_pid=""
-app_log=""
-cleanup() {
-  local rc=$?
-  [[ -n $app_pid ]] && xs_stop_pid "$app_pid"
-  xs_stop
-  [[ -n $app_log ]] && rm -f "$app_log"
-  exit "$rc"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-step() { printf 'ok - %s\n' "$*"; }
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  if [[ -n $app_log && -s $app_log ]]; then
-    echo "--- program output" >&2
-    cat "$app_log" >&2
-  fi
-  exit 1
-}
-
-# --- Reading the window manager's view. Window ids are printed in decimal.
-prop() { LC_ALL=C.UTF-8 xprop -notype -id "$1" "$2" 2>/dev/null || true; }
-# The managed windows, bottom of the stack first.
-stacking() {
-  LC_ALL=C xprop -notype -root _NET_CLIENT_LIST_STACKING 2>/dev/null |
-    sed -n 's/.*window id # //p' | tr ',' '\n' | while read -r id; do
-    [[ -n $id ]] && printf '%d\n' "$id"
-  done
-}
-window_pid() { prop "$1" _NET_WM_PID | sed -n 's/.* = //p'; }
-window_name() { prop "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'; }
-window_state() { prop "$1" _NET_WM_STATE; }
-is_above() { window_state "$1" | grep -q '_NET_WM_STATE_ABOVE'; }
-active_window() {
-  LC_ALL=C xprop -notype -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p' |
-    { read -r id && printf '%d\n' "$id"; } || true
-}
-# The program's managed window with the given name.
-find_window() {
-  local name=$1 id
-  for id in $(stacking); do
-    [[ $(window_pid "$id") == "$app_pid" && $(window_name "$id") == "$name" ]] && {
-      echo "$id"
-      return 0
-    }
-  done
-  return 1
-}
 position_in_stack() {
   local i=0 id
   for id in $(stacking); do
@@ -78,17 +26,6 @@ position_in_stack() {
     i=$((i + 1))
   done
   echo -1
-}
-# Client geometry and frame: prints "x y w h left right top bottom".
-geometry() {
-  local info extents
-  info=$(LC_ALL=C xwininfo -id "$1" 2>/dev/null) || return 1
-  extents=$(prop "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ',')
-  [[ -n $extents ]] || return 1
-  awk -v e="$extents" '
-    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-    END { print x, y, w, h, e }' <<<"$info"
 }
 # True when the outer frame is centred on the desktop; leaves what it saw in $placement.
 placement=""
@@ -132,7 +69,7 @@ is_active() { [[ $(active_window) == "$1" ]]; }
 xs_start "${desktop_w}x${desktop_h}" 1280x1024+0+0 1280x1024+1280+0 || fail "no X session"
 step "Xvfb on $DISPLAY with two 1280x1024 monitors, openbox managing it"
 
-app_log=$(mktemp "${TMPDIR:-/tmp}/e2e-app.XXXXXX")
+app_log="$scratch/app.log"
 "$exe" >"$app_log" 2>&1 &
 app_pid=$!
 

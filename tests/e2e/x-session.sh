@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # A private X session for driving the real program: Xvfb on a display it picks itself,
 # optionally split into monitors, with openbox as the window manager.
-# Sourced by the end-to-end test, scripts/screenshots.sh and bench/startup.sh.
+# Sourced by the end-to-end tests (through test-lib.sh), scripts/screenshots.sh and
+# bench/startup.sh.
 #
 #   xs_start [WIDTHxHEIGHT] [MONITOR...]   MONITOR is WIDTHxHEIGHT+X+Y; the first is primary
 #   xs_stop                                 ends what xs_start started, by process id

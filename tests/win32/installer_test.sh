@@ -19,8 +19,8 @@ config=$(realpath "${1:?usage: installer_test.sh CPACK_CONFIG WINPROBE [LOCALE_D
 probe_exe=$(realpath "${2:?usage: installer_test.sh CPACK_CONFIG WINPROBE [LOCALE_DIR]}")
 locale_dir=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=../e2e/x-session.sh
-source "$here/../e2e/x-session.sh"
+# shellcheck source-path=SCRIPTDIR source=../e2e/test-lib.sh
+source "$here/../e2e/test-lib.sh"
 # shellcheck source-path=SCRIPTDIR source=wine-session.sh
 source "$here/wine-session.sh"
 
@@ -32,34 +32,10 @@ readonly menu='C:\ProgramData\Microsoft\Windows\Start Menu\Programs'
 readonly english="Tyre Height"
 readonly russian="Расчет высоты покрышки"
 
-own_session=""
 installer_pid=""
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/win32-installer.XXXXXX")
-cleanup() {
-  local rc=$?
-  if [[ -n $installer_pid ]]; then kill "$installer_pid" 2>/dev/null || true; fi
-  if [[ -n $own_session ]]; then
-    ws_stop
-    xs_stop
-  fi
-  rm -rf "$scratch"
-  exit "$rc"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-# A command that fails outside a test of its own ends the run: say which.
-set -E
-trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
+at_exit '[[ -n $installer_pid ]] && kill "$installer_pid" 2>/dev/null'
 
-step() { printf 'ok - %s\n' "$*"; }
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  exit 1
-}
-
-for tool in cpack makensis file wine xdotool iconv od; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+need cpack makensis file wine xdotool iconv od
 cpack --config "$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
   cat "$scratch/cpack.log" >&2
   fail "cpack failed"
@@ -72,14 +48,14 @@ file -b "$installer" | grep -Eq '^PE32\+ executable.*\(GUI\).*x86-64' || fail "t
 step "cpack made $name.exe ($(stat -c %s "$installer") bytes, 64-bit) and $name.zip ($(stat -c %s "$zip") bytes) holding just tyreheight.exe"
 
 if [[ -z ${TYREHEIGHT_WINE_SESSION:-} ]]; then
-  own_session=1
   xs_start 1280x1024 || fail "no X session"
+  at_exit ws_stop
   ws_start "$scratch" || fail "no Wine session"
 fi
 export WINEDEBUG=-all
 russian_env=(LC_ALL=ru_RU.UTF-8)
 [[ -n $locale_dir ]] && russian_env+=("LOCPATH=$locale_dir")
-probe() { wine "$probe_exe" "$@" 2>/dev/null; }
+probe() { ws_wine "$probe_exe" "$@" 2>/dev/null; }
 
 # The images of an exe's icon, as winprobe reads them from its resources, against the .ico
 # the program is built with: one 32x32 16-colour image, byte for byte.
@@ -92,7 +68,7 @@ has_wheel_icon() {
   [[ $images == "$wanted_icon" ]] ||
     fail "$1 has the icon images \"$(cut -c1-60 <<<"$images")...\", not the wheel's"
 }
-has_wheel_icon "$(wine winepath -w "$installer" 2>/dev/null)"
+has_wheel_icon "$(ws_wine winepath -w "$installer" 2>/dev/null)"
 step "the installer's icon is the wheel of tyreheight.exe"
 
 # What of the program is in the prefix: files and folders under drive_c, the registry keys.
@@ -101,7 +77,7 @@ leftovers() {
   local k
   for k in "$key" 'HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\tyreheight' \
     'HKLM\Software\The tyreheight developers'; do
-    wine reg query "$k" >/dev/null 2>&1 && echo "$k"
+    ws_wine reg query "$k" >/dev/null 2>&1 && echo "$k"
   done
   return 0
 }
@@ -111,8 +87,8 @@ leftovers() {
 # code page, where Cyrillic is lost): strings as they are, DWORDs in decimal.
 uninstall_values() {
   local file
-  file=$(wine winepath -w "$scratch/key.reg" 2>/dev/null)
-  wine reg export "$key" "$file" /y >/dev/null 2>&1 || return 1
+  file=$(ws_wine winepath -w "$scratch/key.reg" 2>/dev/null)
+  ws_wine reg export "$key" "$file" /y >/dev/null 2>&1 || return 1
   iconv -f UTF-16 -t UTF-8 "$scratch/key.reg" | tr -d '\r' | awk '
     /^"[^"]*"=/ {
       name = $0; sub(/^"/, "", name); sub(/"=.*/, "", name)
@@ -129,14 +105,14 @@ uninstall_values() {
 # in the language whose program name is LANGUAGE_NAME.
 installed() {
   local program=$1
-  exe_dir=$(wine winepath -u "$folder" 2>/dev/null)
+  exe_dir=$(ws_wine winepath -u "$folder" 2>/dev/null)
   [[ -f $exe_dir/tyreheight.exe && -f $exe_dir/Uninstall.exe ]] || fail "$folder holds $(ls "$exe_dir" 2>&1)"
   cmp -s "$exe_dir/tyreheight.exe" "$scratch/out/_CPack_Packages/win64/NSIS/$name/tyreheight.exe" ||
     fail "the installed exe differs from the one CPack packed"
   has_wheel_icon "$folder\\Uninstall.exe"
 
   local shortcut link target escaped
-  shortcut=$(find "$(wine winepath -u "$menu" 2>/dev/null)" -name '*.lnk' -printf '%P\n')
+  shortcut=$(find "$(ws_wine winepath -u "$menu" 2>/dev/null)" -name '*.lnk' -printf '%P\n')
   [[ $shortcut == "$program/$program.lnk" ]] || fail "the Start menu holds \"$shortcut\", not $program\\$program.lnk"
   link="$menu\\$program\\$program.lnk"
   target=$(probe link "$link") || fail "winprobe cannot read $link"
@@ -154,7 +130,7 @@ installed() {
     "EstimatedSize=$bytes"; do
     grep -qxF -- "$value" <<<"$entry" || fail "the uninstall key lacks $value: $(tr '\n' ' ' <<<"$entry")"
   done
-  wine reg query 'HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\tyreheight' >/dev/null 2>&1 &&
+  ws_wine reg query 'HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\tyreheight' >/dev/null 2>&1 &&
     fail "the uninstall key went into the 32-bit registry view"
   step "installed into $folder ($bytes KiB), Start menu \"$program\" starting the installed exe, listed as \"$program\""
 }
@@ -193,7 +169,7 @@ removed() {
 }
 
 # 1. Through the pages in a Russian session.
-env "${russian_env[@]}" wine "$installer" >/dev/null 2>&1 &
+env "${russian_env[@]}" "$ws_run" "$installer" >/dev/null 2>&1 &
 installer_pid=$!
 # Its pictures, as Modern UI unpacks them into the installer's plug-in folder: the program's
 # own on the first and last pages, none in the header.
@@ -224,7 +200,7 @@ step "the last page's ticked \"Запустить $russian\" started the install
 installed "$russian"
 # The uninstaller speaks the installer's language, also in an English session. (UTF-8 all the
 # same: in the C locale Wine cannot name the Cyrillic files on the Linux side.)
-LC_ALL=C.UTF-8 wine "$exe_dir/Uninstall.exe" >/dev/null 2>&1 || fail "the uninstaller failed with code $?"
+ws_wine LC_ALL=C.UTF-8 "$exe_dir/Uninstall.exe" >/dev/null 2>&1 || fail "the uninstaller failed with code $?"
 through_pages "Удаление $russian" <<EOF
 confirmation|Программа $russian будет удалена|yes
 done|Удаление программы успешно завершено.|yes
@@ -233,11 +209,11 @@ removed "through its pages in Russian from an English session"
 
 # 2. Silently in English, whatever the session's language, over a silent one in Russian:
 # the English entry replaces the Russian one.
-env "${russian_env[@]}" wine "$installer" /S /LANG=1049 || fail "the silent install failed with code $?"
-env "${russian_env[@]}" wine "$installer" /S /LANG=1033 || fail "the silent install failed with code $?"
+ws_wine "${russian_env[@]}" "$installer" /S /LANG=1049 || fail "the silent install failed with code $?"
+ws_wine "${russian_env[@]}" "$installer" /S /LANG=1033 || fail "the silent install failed with code $?"
 installed "$english"
 bash "$here/window_e2e.sh" --short "$exe_dir/tyreheight.exe" "$probe_exe" || fail "the installed program failed the short checks"
 step "the installed program passes the short end-to-end checks"
-wine "$exe_dir/Uninstall.exe" /S || fail "the silent uninstall failed with code $?"
+ws_wine "$exe_dir/Uninstall.exe" /S || fail "the silent uninstall failed with code $?"
 removed silently
 echo "installer: all checks passed"

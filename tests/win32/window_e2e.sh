@@ -18,8 +18,8 @@ exe=$(realpath "${1:?usage: window_e2e.sh [--short] EXE WINPROBE [LOCALE_DIR]}")
 probe_exe=$(realpath "${2:?usage: window_e2e.sh [--short] EXE WINPROBE [LOCALE_DIR]}")
 locale_dir=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR source=../e2e/x-session.sh
-source "$here/../e2e/x-session.sh"
+# shellcheck source-path=SCRIPTDIR source=../e2e/test-lib.sh
+source "$here/../e2e/test-lib.sh"
 # shellcheck source-path=SCRIPTDIR source=wine-session.sh
 source "$here/wine-session.sh"
 
@@ -27,53 +27,23 @@ readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"
 readonly client_w=441 client_h=177
 readonly tolerance=1 # pixels off centre still counted as centred, beyond the frames' difference
 
-for tool in xdotool xwininfo xprop wmctrl xclip wine; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
-done
+need xdotool xwininfo xprop wmctrl xclip wine
 
-own_session=""
-app_pid=""
-app_log=""
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/win32-e2e.XXXXXX")
 xclip_pid=""
-cleanup() {
-  local rc=$?
-  [[ -n $xclip_pid ]] && { kill "$xclip_pid" 2>/dev/null || true; }
-  [[ -n $app_pid ]] && xs_stop_pid "$app_pid"
-  if [[ -n $own_session ]]; then
-    ws_stop
-    xs_stop
-  fi
-  rm -rf "$scratch"
-  exit "$rc"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-# A command that fails outside a test of its own ends the run: say which.
-set -E
-trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
-
-step() { printf 'ok - %s\n' "$*"; }
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  if [[ -n ${win_pid:-} ]]; then
-    echo "--- the program's windows, and the texts of the visible ones besides the main one" >&2
-    local hwnd
-    top_windows >&2 || true
-    for hwnd in $(top_windows | awk -F'\t' -v m="${main:-}" '$3 == 1 && $1 != m { print $1 }'); do
-      probe children "$hwnd" | cut -f4,12 >&2 || true
-    done
-  fi
-  if [[ -n $app_log && -s $app_log ]]; then
-    echo "--- program output" >&2
-    cat "$app_log" >&2
-  fi
-  exit 1
+at_exit '[[ -n $xclip_pid ]] && kill "$xclip_pid" 2>/dev/null'
+diagnose() {
+  [[ -n ${win_pid:-} ]] || return 0
+  echo "--- the program's windows, and the texts of the visible ones besides the main one"
+  local hwnd
+  top_windows || true
+  for hwnd in $(top_windows | awk -F'\t' -v m="${main:-}" '$3 == 1 && $1 != m { print $1 }'); do
+    probe children "$hwnd" | cut -f4,12 || true
+  done
 }
 
 if [[ -z ${TYREHEIGHT_WINE_SESSION:-} ]]; then
-  own_session=1
   xs_start 1280x1024 || fail "no X session"
+  at_exit ws_stop
   ws_start "$scratch" || fail "no Wine session"
   step "own X session on $DISPLAY and Wine prefix $WINEPREFIX"
 fi
@@ -82,7 +52,7 @@ export WINEDEBUG=-all
 # The probe runs in the program's locale: under Wine each process writes its own regional
 # settings into the prefix's registry, and the program reads them again when told so.
 probe_env=()
-probe() { env "${probe_env[@]}" wine "$probe_exe" "$@" 2>/dev/null; }
+probe() { ws_wine "${probe_env[@]}" "$probe_exe" "$@" 2>/dev/null; }
 read -r _ _ desktop_w desktop_h _ < <(probe metrics) || fail "winprobe does not run"
 
 # --- The program's windows, as user32 sees them. Fields of "winprobe list":
@@ -94,27 +64,7 @@ win_field() { top_windows | field_of "$1" "$2"; }
 # left top right bottom text, rectangles in the main window's client coordinates.
 children() { probe children "$main"; }
 
-# --- The window manager's view; X window ids in decimal.
-prop() { LC_ALL=C.UTF-8 xprop -notype -id "$1" "$2" 2>/dev/null || true; }
-stacking() {
-  LC_ALL=C xprop -notype -root _NET_CLIENT_LIST_STACKING 2>/dev/null |
-    sed -n 's/.*window id # //p' | tr ',' '\n' | while read -r id; do
-    [[ -n $id ]] && printf '%d\n' "$id"
-  done
-}
-window_name() { prop "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'; }
-is_above() { prop "$1" _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE'; }
-# The managed X window of the program with the given name.
-find_xwindow() {
-  local id
-  for id in $(stacking); do
-    [[ $(prop "$id" _NET_WM_PID | sed -n 's/.* = //p') == "$app_pid" && $(window_name "$id") == "$1" ]] && {
-      echo "$id"
-      return 0
-    }
-  done
-  return 1
-}
+# --- The window manager's view (test-lib.sh).
 # The managed X window of the error box: captioned with the title as the hidden owner is
 # (Wine maps that one too, 1x1), told apart by the box's client size.
 find_xbox() {
@@ -130,18 +80,6 @@ find_xbox() {
   done
   return 1
 }
-# Client geometry and frame: "x y w h left right top bottom".
-geometry() {
-  local info extents
-  info=$(LC_ALL=C xwininfo -id "$1" 2>/dev/null) || return 1
-  extents=$(prop "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ',')
-  [[ -n $extents ]] || return 1
-  awk -v e="$extents" '
-    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-    END { print x, y, w, h, e }' <<<"$info"
-}
-
 # --- Starting and stopping the program.
 main="" xmain="" win_pid="" title=""
 start_app() {
@@ -149,7 +87,8 @@ start_app() {
   shift
   app_log="$scratch/app.log"
   local started=$EPOCHREALTIME
-  env "$@" wine "$path" >"$app_log" 2>&1 &
+  # Not through a function: the process started must be the program's own.
+  env "$@" "$ws_run" "$path" >"$app_log" 2>&1 &
   app_pid=$!
   find_main() {
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended before it showed its window"
@@ -160,7 +99,7 @@ start_app() {
   }
   xs_wait 30 "a visible window captioned \"$caption\"" find_main ||
     fail "the program showed no window captioned \"$caption\""
-  find_x() { xmain=$(find_xwindow "$caption"); }
+  find_x() { xmain=$(find_window "$caption"); }
   xs_wait 10 "the window manager to manage the window" find_x ||
     fail "the window is not managed by the window manager"
   start_ms=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
@@ -626,7 +565,7 @@ if ((!short)); then
   # not stretch it either (asked to maximise, openbox does, whatever the window's limits).
   # "start /min" starts the whole application minimised: its title window iconic, the main
   # window not seen.
-  win_exe=$(wine winepath -w "$exe" 2>/dev/null)
+  win_exe=$(ws_wine winepath -w "$exe" 2>/dev/null)
   started() {
     local line
     line=$(probe list | awk -F'\t' -v c="$caption" '$14 == c' | head -n 1)
@@ -679,9 +618,9 @@ if ((!short)); then
   }
   for how in max min windows; do
     if [[ $how == windows ]]; then
-      TYREHEIGHT_AS_ON_WINDOWS=1 wine start /wait /max "$win_exe" >"$scratch/start.log" 2>&1 &
+      ws_wine TYREHEIGHT_AS_ON_WINDOWS=1 start /wait /max "$win_exe" >"$scratch/start.log" 2>&1 &
     else
-      wine start /wait /"$how" "$win_exe" >"$scratch/start.log" 2>&1 &
+      ws_wine start /wait /"$how" "$win_exe" >"$scratch/start.log" 2>&1 &
     fi
     start_pid=$!
     xs_wait 30 "the window after start /$how" started || fail "start /$how showed no window captioned \"$caption\""

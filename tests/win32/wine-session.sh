@@ -5,7 +5,9 @@
 #
 #   ws_start DIR    makes DIR/prefix, starts its wineserver and boots it; needs DISPLAY
 #   ws_stop         stops that wineserver (and so every Wine process of the prefix)
-#   ws_wine ARG...  runs wine in the session
+#   ws_wine [NAME=VALUE...] PROGRAM [ARG...]
+#                   runs PROGRAM under Wine in the session, with the variables given, through
+#                   cmake/wine-run.sh as ctest runs the Windows tests
 #
 # A persistent server matters: without it every test process starts and stops a server of
 # its own (0.7-2.7 s each) and ctest can be left waiting on Wine's own processes. The prefix
@@ -14,7 +16,16 @@
 
 ws_log() { printf '%s\n' "$*" >&2; }
 
-ws_wine() { wine "$@"; }
+# Wine is started the one way the Windows tests start it (see the address layout there).
+ws_run=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../cmake" && pwd)/wine-run.sh
+ws_wine() {
+  local vars=()
+  while (($#)) && [[ $1 =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; do
+    vars+=("$1")
+    shift
+  done
+  env "${vars[@]}" "$ws_run" "$@"
+}
 
 ws_start() {
   local dir=${1:?usage: ws_start DIR}
@@ -29,7 +40,7 @@ ws_start() {
   mkdir -p "$WINEPREFIX"
   wineserver -p || { ws_log "wine-session: wineserver did not start"; return 1; }
   # No Mono or Gecko: nothing here needs .NET or HTML, and their installers would ask.
-  if ! WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" wine wineboot -u >"$dir/wineboot.log" 2>&1; then
+  if ! ws_wine WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" wineboot -u >"$dir/wineboot.log" 2>&1; then
     ws_log "wine-session: wineboot failed"
     cat "$dir/wineboot.log" >&2
     return 1
