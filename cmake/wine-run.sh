@@ -39,4 +39,17 @@ if [[ -d $fonts && $program != wineboot && ! -e $WINEPREFIX/drive_c/windows/Font
     WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" "$wine" wineboot -u >/dev/null 2>&1 || true
   [[ -d $WINEPREFIX/drive_c/windows/Fonts ]] && ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
+# Every Windows process needs the page at 0x7ffe0000 (the shared user data). Wine's
+# preloader reserves it before Linux lays the process out; Debian's Wine has no preloader,
+# and its loader sits at 0x7d000000, where a kernel that randomises fully
+# (randomize_va_space 2) starts the heap anywhere in the 1 GB above the loader (measured:
+# 0x7d04e000 to 0xbd014000 over 6400 starts): now and then over that page, and the process
+# ends at once ("failed to map the shared user data: c0000018", which a heap grown over the
+# page gives every time). A run of the Windows tests starts Wine some 580 times, so now and
+# then one probe of a window test fails. Without randomisation the heap starts right after
+# the loader, 48 MB below the page.
+if ! compgen -G "$(dirname "$(readlink -f "$wine")")/wine*-preloader" >/dev/null &&
+  [[ $(cat /proc/sys/kernel/randomize_va_space 2>/dev/null) == 2 ]] && command -v setarch >/dev/null; then
+  exec setarch "$(uname -m)" --addr-no-randomize "$wine" "$@"
+fi
 exec "$wine" "$@"
