@@ -82,8 +82,8 @@ private Q_SLOTS:
         QCOMPARE(MappedLibraries(QStringLiteral("/imageformats/")), QStringList());
         QCOMPARE(MappedLibraries(QStringLiteral("/iconengines/")), QStringList());
         QCOMPARE(MappedLibraries(QStringLiteral("libQt6Svg")), QStringList());
-        form_->ui.PageControl1->setCurrentIndex(2);
-        QVERIFY(!form_->ui.Image1->pixmap().isNull());
+        form_->Controls().PageControl1->setCurrentIndex(2);
+        QVERIFY(!form_->Controls().Image1->pixmap().isNull());
         const QStringList plugins = MappedLibraries(QStringLiteral("/imageformats/"));
         QCOMPARE(plugins.size(), 1);
         QVERIFY2(plugins[0].contains(QLatin1String("jpeg")), qPrintable(plugins[0]));
@@ -153,7 +153,7 @@ private Q_SLOTS:
     void everyControlIsNamedInTheTable() {
         // Nothing but the listed controls, the pages and Qt's own parts of the tab widget.
         QStringList named;
-        const QTabBar* const strip = form_->ui.PageControl1->tabBar();
+        const QTabBar* const strip = form_->Controls().PageControl1->tabBar();
         for (const QWidget* widget : form_->findChildren<QWidget*>()) {
             if (widget == strip || strip->isAncestorOf(widget) ||
                 widget->objectName() == "qt_tabwidget_stackedwidget")
@@ -174,7 +174,7 @@ private Q_SLOTS:
                                     .arg(EXPECTED_VERSION_MAJOR)
                                     .arg(EXPECTED_VERSION_MINOR)
                                     .arg(EXPECTED_VERSION_PATCH);
-        QCOMPARE(form_->ui.Label5->text(), version);
+        QCOMPARE(form_->Controls().Label5->text(), version);
     }
 
     void window() {
@@ -190,7 +190,7 @@ private Q_SLOTS:
     }
 
     void pages() {
-        QTabWidget* const tabs = form_->ui.PageControl1;
+        QTabWidget* const tabs = form_->Controls().PageControl1;
         QCOMPARE(tabs->tabPosition(), QTabWidget::North);
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->currentIndex(), 0);
@@ -209,7 +209,7 @@ private Q_SLOTS:
     }
 
     void editBoxesAndButton() {
-        for (QLineEdit* edit : {form_->ui.Edit1, form_->ui.Edit2, form_->ui.Edit3, form_->ui.Edit4}) {
+        for (QLineEdit* edit : {form_->Controls().Edit1, form_->Controls().Edit2, form_->Controls().Edit3, form_->Controls().Edit4}) {
             QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
             QVERIFY(!edit->isReadOnly());
             QVERIFY(!edit->validator());
@@ -220,7 +220,7 @@ private Q_SLOTS:
             edit->insert(pasted);
             QCOMPARE(edit->text(), pasted);
         }
-        QPushButton* const button = form_->ui.Button1;
+        QPushButton* const button = form_->Controls().Button1;
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
         QVERIFY(button->shortcut().isEmpty());
@@ -309,8 +309,8 @@ private Q_SLOTS:
     }
 
     void pictureDrawnAtItsSizeFromTheCorner() {
-        form_->ui.PageControl1->setCurrentIndex(2);
-        QLabel* const image = form_->ui.Image1;
+        form_->Controls().PageControl1->setCurrentIndex(2);
+        QLabel* const image = form_->Controls().Image1;
         QCOMPARE(image->pixmap().size(), QSize(130, 130));
         QVERIFY(!image->hasScaledContents());
         const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -342,7 +342,7 @@ private Q_SLOTS:
 
     void pageTabsAreAccessible() {
         QAccessibleInterface* const bar =
-            QAccessible::queryAccessibleInterface(form_->ui.PageControl1->tabBar());
+            QAccessible::queryAccessibleInterface(form_->Controls().PageControl1->tabBar());
         QVERIFY(bar);
         QStringList tabs;
         for (int i = 0; i < bar->childCount(); ++i)
@@ -352,9 +352,9 @@ private Q_SLOTS:
     }
 
     void pagesSwitchFromTheKeyboard() {
-        QTabWidget* const tabs = form_->ui.PageControl1;
-        form_->ui.Edit1->setText(QStringLiteral("205"));
-        form_->ui.Edit1->setFocus();
+        QTabWidget* const tabs = form_->Controls().PageControl1;
+        form_->Controls().Edit1->setText(QStringLiteral("205"));
+        form_->Controls().Edit1->setFocus();
         QWindow* const native = form_->windowHandle();
         struct Step { Qt::Key key; Qt::KeyboardModifiers modifiers; int page; };
         const Step steps[] = {
@@ -370,7 +370,7 @@ private Q_SLOTS:
             QCOMPARE(tabs->currentIndex(), step.page);
         }
         // Switching pages changes nothing else.
-        QCOMPARE(form_->ui.Edit1->text(), QStringLiteral("205"));
+        QCOMPARE(form_->Controls().Edit1->text(), QStringLiteral("205"));
     }
 };
 

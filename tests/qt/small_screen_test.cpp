@@ -143,12 +143,12 @@ private Q_SLOTS:
         QFETCH(bool, shortened);
         // Pasted, as a user would bring in a text this long.
         QApplication::clipboard()->setText(entry);
-        form_->ui.Edit1->setFocus();
-        QTest::keyClick(form_->ui.Edit1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(form_->ui.Edit1->text().size(), entry.size());
+        form_->Controls().Edit1->setFocus();
+        QTest::keyClick(form_->Controls().Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form_->Controls().Edit1->text().size(), entry.size());
 
         SettleWatcher boxes;
-        form_->ui.Button1->click();
+        form_->Controls().Button1->click();
         QCOMPARE(boxes.Seen().size(), 1);
         const SettledBox& box = boxes.Seen()[0];
         const auto where = [&box] {

@@ -66,7 +66,7 @@ private Q_SLOTS:
     void cleanupTestCase() { form_.reset(); }
 
     void editContextMenu() {
-        QLineEdit* const box = form_->ui.Edit3;
+        QLineEdit* const box = form_->Controls().Edit3;
         MenuWatcher menus;
         QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
                           box->mapTo(form_.get(), box->rect().center()));
@@ -75,7 +75,7 @@ private Q_SLOTS:
     }
 
     void errorBox() {
-        form_->ui.Edit1->setText(QStringLiteral("abc"));
+        form_->Controls().Edit1->setText(QStringLiteral("abc"));
         QString ok;
         QString text;
         QString caption;
@@ -84,7 +84,7 @@ private Q_SLOTS:
             text = box.text();
             caption = box.windowTitle();
         });
-        form_->ui.Button1->click();
+        form_->Controls().Button1->click();
         QVERIFY(inspect.Ran());
         QCOMPARE(ok, expected_->ok);
         // The program's own texts are not Qt's.

@@ -21,7 +21,7 @@ class WindowTest : public QObject {
 
     std::unique_ptr<TForm1> form_;
 
-    Ui::TForm1& Ui() { return form_->ui; }
+    const Ui::TForm1& Ui() { return form_->Controls(); }
     QWindow* Native() { return form_->windowHandle(); }
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(Native(), key, modifiers);
