@@ -2,14 +2,10 @@
 # here once; the interface library build_info gives them to C++ as
 # "build_info.h", and the web page takes the same variables.
 
-# What the about page says besides the version. The defaults name the project,
-# not a person; whoever ships the program may put their own (in capitals).
-set(TYREHEIGHT_ABOUT_AUTHOR "ПРОЕКТ TYREHEIGHT" CACHE STRING
-  "About page, second line: who made the program")
-set(TYREHEIGHT_ABOUT_PLACE "СЕТЬ ИНТЕРНЕТ" CACHE STRING
-  "About page, third line: country and town")
-set(TYREHEIGHT_ABOUT_EMAIL "TYREHEIGHT@EXAMPLE.ORG" CACHE STRING
-  "About page, fourth line: the address shown after \"E-MAIL\"")
+# What the about page says besides the version comes from the options
+# TYREHEIGHT_ABOUT_AUTHOR, _PLACE and _EMAIL (the top CMakeLists.txt). Their
+# defaults name the project, not a person; whoever ships the program may put
+# their own (in capitals).
 
 # 2003.1.0 is shown as "2003-1.0".
 set(TYREHEIGHT_VERSION_TEXT
