@@ -1,7 +1,9 @@
 #include "Unit3.h"
 
 #include "build_info.h"
-#include "art.h"
+#include "form_font.h"
+#include "icon.h"
+#include "picture.h"
 
 #include "calculation/tyre_height.h"
 

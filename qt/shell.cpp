@@ -1,7 +1,7 @@
 #include "shell.h"
 
 #include "Unit3.h"
-#include "art.h"
+#include "icon.h"
 #include "error_box.h"
 #include "placement.h"
 

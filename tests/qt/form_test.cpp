@@ -2,7 +2,7 @@
 // the window's own properties, the font actually used, the art and the
 // accessible names.
 
-#include "art.h"
+#include "picture.h"
 #include "expected_about.h"
 #include "expected_form.h"
 #include "shell.h"
