@@ -5,9 +5,8 @@
 #include "picture.h"
 #include "expected_about.h"
 #include "expected_form.h"
-#include "shell.h"
 #include "Unit3.h"
-#include "time_factor.h"
+#include "window_fixture.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -106,14 +105,11 @@ private Q_SLOTS:
         } catch (const std::exception& error) {
             QFAIL(error.what());
         }
-        shell::PrepareCalculation();
-        shell::SetUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        window_fixture::SetUpApplication();
     }
 
     void init() {
-        form_ = shell::CreateMainWindow();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
+        QVERIFY(window_fixture::OpenMainWindow(form_));
     }
 
     void cleanup() { form_.reset(); }

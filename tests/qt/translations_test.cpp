@@ -6,6 +6,7 @@
 #include "shell.h"
 #include "Unit3.h"
 #include "time_factor.h"
+#include "window_fixture.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -56,11 +57,8 @@ private Q_SLOTS:
         else if (locale == QLatin1String("C"))
             expected_ = &kEnglish;
         QVERIFY2(expected_, qPrintable("run with LC_ALL=ru_RU.UTF-8 or C, not " + locale));
-        shell::PrepareCalculation();
-        shell::SetUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-        form_ = shell::CreateMainWindow();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
+        window_fixture::SetUpApplication();
+        QVERIFY(window_fixture::OpenMainWindow(form_));
     }
 
     void cleanupTestCase() { form_.reset(); }
