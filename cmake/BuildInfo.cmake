@@ -1,6 +1,6 @@
 # What the about page says, for every front end: the four lines are composed
 # here once; the interface library build_info gives them to C++ as
-# "build_info.h", and the web page takes the same variables.
+# "build_info.h", and the web page the same table (tyreheight_about_texts).
 
 # What the about page says besides the version comes from the options
 # TYREHEIGHT_ABOUT_AUTHOR, _PLACE and _EMAIL (the top CMakeLists.txt). Their
