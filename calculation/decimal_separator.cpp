@@ -6,7 +6,7 @@
 
 #include "calculation/number_text.h"
 #include "calculation/utf8.h"
-#include "separator.h"
+#include "separator_bytes.h"
 
 namespace calculation {
 

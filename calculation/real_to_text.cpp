@@ -9,7 +9,7 @@
 #include "digits.h"
 #include "extended_rounding.h"
 #include "calculation/number_text.h"
-#include "separator.h"
+#include "separator_bytes.h"
 #include "whole_text.h"
 
 namespace calculation {

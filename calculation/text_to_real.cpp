@@ -8,7 +8,7 @@
 #include "exact_decimal.h"
 #include "calculation/number_text.h"
 #include "scanner.h"
-#include "separator.h"
+#include "separator_bytes.h"
 #include "short_path.h"
 
 namespace calculation {

@@ -1,8 +1,7 @@
 # GoogleTest for a cross build that has no GoogleTest package of its own (the
 # MinGW-w64 one): Debian's sources (package googletest) built with the cross
 # compiler, under the names find_package(GTest) gives.
-set(TYREHEIGHT_GOOGLETEST_SOURCE "/usr/src/googletest/googletest" CACHE PATH
-  "GoogleTest sources to build for the target")
+# TYREHEIGHT_GOOGLETEST_SOURCE: the top CMakeLists.txt.
 if(NOT EXISTS "${TYREHEIGHT_GOOGLETEST_SOURCE}/CMakeLists.txt")
   message(FATAL_ERROR "No GoogleTest sources in ${TYREHEIGHT_GOOGLETEST_SOURCE} (apt-get install googletest)")
 endif()

@@ -1,7 +1,8 @@
-# TYREHEIGHT_HOST_TESTS: build what can only run on an x86 glibc host: the core
-# tests against the x87 unit, GNU MPFR and glibc's strtold_l and locales, the
-# fuzz target (same references) and the benchmarks (against strtold_l and the
-# x87 unit). On by default there, unless cross-compiling; the portable
+# Whether this is an x86 glibc host (TYREHEIGHT_HOST_IS_X87_GLIBC), where
+# TYREHEIGHT_HOST_TESTS (the top CMakeLists.txt) is on by default unless
+# cross-compiling: the core tests against the x87 unit, GNU MPFR and glibc's
+# strtold_l and locales, the fuzz target (same references) and the benchmarks
+# (against strtold_l and the x87 unit) can run only there; the portable
 # core_tests are built everywhere.
 include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_INCLUDES ${PROJECT_SOURCE_DIR}/calculation/include)
@@ -14,12 +15,6 @@ check_cxx_source_compiles([=[
 int main() { return 0; }
 ]=] TYREHEIGHT_HOST_IS_X87_GLIBC)
 unset(CMAKE_REQUIRED_INCLUDES)
-if(TYREHEIGHT_HOST_IS_X87_GLIBC AND NOT CMAKE_CROSSCOMPILING)
-  set(_host_tests_default ON)
-else()
-  set(_host_tests_default OFF)
-endif()
-option(TYREHEIGHT_HOST_TESTS "Build the host-only tests, fuzz target and benchmarks (x86 glibc)" ${_host_tests_default})
 
 # tyreheight_leave_out(NAME REASON): a test (or benchmark) this build cannot have,
 # named with its reason at configure time and listed in left-out.txt in the build

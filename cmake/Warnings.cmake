@@ -7,7 +7,6 @@
 set(TYREHEIGHT_WARNING_FLAGS
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
   -Wunused -Woverloaded-virtual)
-option(TYREHEIGHT_WARNINGS_AS_ERRORS "Treat warnings as errors (every preset does)" ON)
 if(TYREHEIGHT_WARNINGS_AS_ERRORS)
   list(APPEND TYREHEIGHT_WARNING_FLAGS -Werror)
 endif()

@@ -1,7 +1,9 @@
 #include "Unit3.h"
 
 #include "build_info.h"
-#include "art.h"
+#include "form_font.h"
+#include "icon.h"
+#include "picture.h"
 
 #include "calculation/tyre_height.h"
 
@@ -14,7 +16,7 @@
 
 #include <utility>
 
-TForm1::TForm1(Dispatcher dispatch, QWidget* parent)
+TForm1::TForm1(rules::Dispatcher dispatch, QWidget* parent)
     : QWidget(parent), dispatch_(std::move(dispatch)) {
     // Set first, so that every control is created with it.
     setFont(art::FormFont());
@@ -24,34 +26,38 @@ TForm1::TForm1(Dispatcher dispatch, QWidget* parent)
         // the application's font: a font loaded for nothing at start-up.
         const QFont applicationFont = QApplication::font();
         QApplication::setFont(font());
-        ui.setupUi(this);
+        ui_.setupUi(this);
         QApplication::setFont(applicationFont);
     }
     setWindowIcon(art::ApplicationIcon());
     // Set before the native window exists, so nothing is re-created.
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
-    ui.Label5->setText(QString::fromUtf8(build_info::kVersionLine));
-    ui.Label6->setText(QString::fromUtf8(build_info::kAuthorLine));
-    ui.Label7->setText(QString::fromUtf8(build_info::kPlaceLine));
-    ui.Label8->setText(QString::fromUtf8(build_info::kEmailLine));
+    for (const build_info::AboutLine& line : build_info::kAboutLines)
+        findChild<QLabel*>(QLatin1String(line.control))->setText(QString::fromUtf8(line.text));
 
-    for (QLineEdit* edit : {ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4})
+    for (QLineEdit* edit : {ui_.Edit1, ui_.Edit2, ui_.Edit3, ui_.Edit4})
         edit->installEventFilter(this);
-    ui.Button1->installEventFilter(this);
-    ui.TabSheet3->installEventFilter(this);
+    ui_.Button1->installEventFilter(this);
+    ui_.TabSheet3->installEventFilter(this);
 
-    connect(ui.Button1, &QPushButton::clicked, this, &TForm1::Button1Clicked);
+    connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Clicked);
 
     // The tab strip takes the focus when the window first becomes active.
-    ui.PageControl1->setFocus();
+    ui_.PageControl1->setFocus();
+}
+
+QLineEdit* TForm1::Box(rules::Role role) const {
+    const std::string_view name = rules::ControlOf(role);
+    return findChild<QLineEdit*>(QLatin1String(name.data(), qsizetype(name.size())));
 }
 
 void TForm1::Button1Click() {
+    using rules::Role;
+    const auto text = [this](Role role) { return Box(role)->text().toStdString(); };
     const std::string height = calculation::CalculateTyreHeight(
-        ui.Edit1->text().toStdString(), ui.Edit2->text().toStdString(),
-        ui.Edit3->text().toStdString());
-    ui.Edit4->setText(QString::fromStdString(height));
+        text(Role::Width), text(Role::Profile), text(Role::Diameter));
+    Box(Role::Height)->setText(QString::fromStdString(height));
 }
 
 void TForm1::Button1Clicked() noexcept {
@@ -59,9 +65,9 @@ void TForm1::Button1Clicked() noexcept {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui.Button1)
+    if (watched == ui_.Button1)
         return ButtonEvent(event);
-    if (watched == ui.TabSheet3) {
+    if (watched == ui_.TabSheet3) {
         if (event->type() == QEvent::Show && !pictureLoaded_)
             ShowPicture();
         return false;
@@ -93,7 +99,7 @@ bool TForm1::ButtonEvent(QEvent* event) {
     const auto held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     if (!enter || (key->modifiers() & held))
         return false;
-    ui.Button1->click();
+    ui_.Button1->click();
     return true;
 }
 
@@ -105,7 +111,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    QTabWidget* const pages = ui.PageControl1;
+    QTabWidget* const pages = ui_.PageControl1;
     const int step = event->key() == Qt::Key_PageDown ? 1 : pages->count() - 1;
     pages->setCurrentIndex((pages->currentIndex() + step) % pages->count());
 }
@@ -114,5 +120,5 @@ void TForm1::ShowPicture() {
     // Decoded when the about page first shows, not at start-up; drawn at its
     // own size from the corner, so the control's 129 x 129 clips it.
     pictureLoaded_ = true;
-    ui.Image1->setPixmap(QPixmap(QString::fromLatin1(art::kPicturePath)));
+    ui_.Image1->setPixmap(QPixmap(QString::fromLatin1(art::kPicturePath)));
 }

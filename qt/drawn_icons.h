@@ -10,7 +10,8 @@ struct DrawnIcon {
     const void* pixels;  // row by row
 };
 
-// One for each of kIconSizes (art.h), in that order.
+// One for each size qt/CMakeLists.txt has draw_icons draw (those icon.h
+// lists), smallest first.
 extern const DrawnIcon kDrawnIcons[8];
 
 }  // namespace art

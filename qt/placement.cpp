@@ -2,8 +2,6 @@
 
 #include "placement.h"
 
-#include "shell.h"
-
 #include "rules/placement.h"
 
 #include <QEvent>
@@ -12,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -37,7 +36,8 @@ QPoint PlaceOnThisDesktop(QSize outer) {
 // moved so that the frame, not the client area, is centred. Once only.
 class FrameWatcher : public QObject {
 public:
-    explicit FrameWatcher(QWidget& window) : QObject(&window), window_(window) {}
+    FrameWatcher(QWidget& window, rules::Dispatcher dispatch)
+        : QObject(&window), window_(window), dispatch_(std::move(dispatch)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -51,7 +51,7 @@ protected:
         case QEvent::Resize:
         case QEvent::WindowActivate:
         case QEvent::ActivationChange:
-            Dispatch([this] { AdjustOnceFramed(); });
+            dispatch_([this] { AdjustOnceFramed(); });
             break;
         default:
             break;
@@ -74,16 +74,17 @@ private:
     }
 
     QWidget& window_;
+    rules::Dispatcher dispatch_;
     bool done_ = false;
 };
 
 }  // namespace
 
-void PlaceCentred(QWidget& window) {
+void PlaceCentred(QWidget& window, rules::Dispatcher dispatch) {
     // Before the first show move() places the frame's corner; the frame's
     // size is not known yet, so the client size stands in for it.
     window.move(PlaceOnThisDesktop(window.size()));
-    window.installEventFilter(new FrameWatcher(window));
+    window.installEventFilter(new FrameWatcher(window, std::move(dispatch)));
 }
 
 }  // namespace shell

@@ -1,12 +1,10 @@
 #include "shell.h"
 
 #include "Unit3.h"
-#include "art.h"
+#include "icon.h"
 #include "error_box.h"
 #include "placement.h"
 
-#include "calculation/float_mode.h"
-#include "calculation/number_text.h"
 #include "rules/dispatch.h"
 #include "rules/error_text.h"
 #include "rules/separator.h"
@@ -43,9 +41,8 @@ QWidget* MainWindow() {
     return MainWindowStorage().data();
 }
 
-// Hands SeparatorOf(QLocale::system()) to the calculation.
-void ReadDecimalSeparator() {
-    calculation::SetDecimalSeparator(SeparatorOf(QLocale::system()));
+std::u16string SystemDecimalPoint() {
+    return QLocale::system().decimalPoint().toStdU16String();
 }
 
 // Re-reads the separator when the application hears that the locale changed.
@@ -56,7 +53,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == qApp && event->type() == QEvent::LocaleChange)
-            Dispatch(ReadDecimalSeparator);
+            Dispatch([] { rules::UseDecimalPoint(SystemDecimalPoint()); });
         return false;
     }
 };
@@ -131,8 +128,7 @@ std::string SeparatorOf(const QLocale& locale) {
 }
 
 void PrepareCalculation() {
-    ReadDecimalSeparator();
-    calculation::SetFloatingPointMode();
+    rules::PrepareCalculation(SystemDecimalPoint());
 }
 
 QString TitleFromPath(const QString& path) {
@@ -164,14 +160,13 @@ void SetUpApplication(QApplication& app) {
 }
 
 std::unique_ptr<TForm1> CreateMainWindow() {
-    auto form = std::make_unique<TForm1>(
-        [](const std::function<void()>& handler) { Dispatch(handler); });
+    auto form = std::make_unique<TForm1>(Dispatch);
     MainWindowStorage() = form.get();
-    PlaceCentred(*form);
+    PlaceCentred(*form, Dispatch);
     return form;
 }
 
-void Dispatch(const std::function<void()>& handler) noexcept {
+void Dispatch(const rules::Handler& handler) noexcept {
     rules::Dispatch(handler, ShowError);
 }
 

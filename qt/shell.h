@@ -4,6 +4,8 @@
 // (title, full stop, shortening, placement, separator) are in rules/; this
 // shell hands them Qt's texts and screens. What main and the tests use.
 
+#include "rules/dispatch.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,15 +39,15 @@ std::optional<QByteArray> PlatformOverride(
 // True when the X server `display` names accepts a connection from us.
 bool XServerAnswers(const QByteArray& display);
 
-// Reads the decimal separator for the calculation and sets its floating-point
-// mode. Runs before the application object exists.
+// rules::PrepareCalculation with the system locale's decimal point. Runs
+// before the application object exists.
 void PrepareCalculation();
 
 // Qt's own texts (context menus, standard buttons) in the language of the
 // system locale, from Qt's translations folder (Debian: qt6-translations-l10n;
 // where there is none, and for English or C, Qt speaks English; the program's
 // own texts and messages are not Qt's), the title, the icons, the desktop id,
-// and the separator read again on LocaleChange.
+// and the separator read again (rules::UseDecimalPoint) on LocaleChange.
 void SetUpApplication(QApplication& app);
 
 // Creates Form1, handing it Dispatch for its handler, makes it the owner of
@@ -72,6 +74,6 @@ std::string SeparatorOf(const QLocale& locale);
 // them. Runs one handler; whatever leaves it is shown once, as
 // rules::ErrorBoxText words it, in a modal error box (error_box.h) captioned
 // with the application title over the main window.
-void Dispatch(const std::function<void()>& handler) noexcept;
+void Dispatch(const rules::Handler& handler) noexcept;
 
 }  // namespace shell

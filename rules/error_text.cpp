@@ -3,14 +3,9 @@
 #include "rules/text.h"
 
 #include "calculation/errors.h"
+#include "calculation/utf8.h"
 
 namespace rules {
-namespace {
-
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-}  // namespace
 
 std::u16string WithFullStop(std::u16string_view message) {
     std::u16string shown(message);
@@ -27,9 +22,9 @@ std::u16string ShortenedInMiddle(std::u16string_view text, std::size_t bound) {
         return std::u16string();
     std::size_t tail = (bound - ellipsis.size()) / 2;
     std::size_t head = bound - ellipsis.size() - tail;
-    if (head > 0 && IsHigh(text[head - 1]))
+    if (head > 0 && calculation::IsHighSurrogate(text[head - 1]))
         --head;
-    if (tail > 0 && IsLow(text[text.size() - tail]))
+    if (tail > 0 && calculation::IsLowSurrogate(text[text.size() - tail]))
         --tail;
     std::u16string shown;
     shown.reserve(head + ellipsis.size() + tail);

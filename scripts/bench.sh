@@ -7,7 +7,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=4 shares the machine
 build=${BUILD_DIR:-$top/build/release}
 
 scripts/setup.sh

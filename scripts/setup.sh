@@ -58,11 +58,9 @@ while IFS=$'\t' read -r status name provides; do
   provides=${provides//,/ }
   for p in $provides; do [[ $p == \(* || $p == *\) || $p == =* ]] || present[$p]=1; done
 done < <(dpkg-query -W -f='${Status}\t${Package}\t${Provides}\n' 2>/dev/null)
-case $arch in
-  amd64) triple=x86_64-linux-gnu ;; arm64) triple=aarch64-linux-gnu ;; armhf) triple=arm-linux-gnueabihf ;;
-  i386) triple=i686-linux-gnu ;; ppc64el) triple=powerpc64le-linux-gnu ;; riscv64) triple=riscv64-linux-gnu ;;
-  s390x) triple=s390x-linux-gnu ;; *) triple=$(gcc -dumpmachine 2>/dev/null || echo none) ;;
-esac
+# shellcheck source-path=SCRIPTDIR source=arches.sh
+source "$here/arches.sh"
+triple=${arch_triple[$arch]:-$(gcc -dumpmachine 2>/dev/null || echo none)}
 command -v "$triple-g++" >/dev/null && present[g++-$triple]=1
 command -v "$triple-gcc" >/dev/null && present[gcc-$triple]=1
 

@@ -2,18 +2,18 @@
 # Cross-builds the core and its portable tests for six Debian architectures
 # and runs them under QEMU's user mode (the presets name qemu-<arch>-static
 # as CMake's emulator, so no binfmt registration is needed). The packages
-# come from scripts/debian-packages.txt ("# cross builds").
+# come from scripts/debian-packages.txt (the [cross] group).
 #
-#   scripts/test-cross.sh [PRESET...]     default: all six cross-* presets
+#   scripts/test-cross.sh [PRESET...]     default: all six cross-* presets (arches.sh)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
 jobs=${JOBS:-$(nproc)}
 
+# shellcheck source-path=SCRIPTDIR source=arches.sh
+source scripts/arches.sh
 presets=("$@")
-if ((${#presets[@]} == 0)); then
-  presets=(cross-arm64 cross-armhf cross-riscv64 cross-ppc64el cross-s390x cross-i386)
-fi
+((${#presets[@]})) || presets=("${cross_presets[@]}")
 
 summary=()
 for preset in "${presets[@]}"; do

@@ -4,7 +4,7 @@
 # ARCH is a Debian architecture (default: the host's). One the host cannot run itself (arm64 on an
 # amd64 host, say) runs under QEMU's user mode: the kernel's binfmt_misc is given a handler for that
 # architecture's executables for the length of the run (see register_binfmt below), and the test
-# command runs with TYREHEIGHT_TIME_FACTOR set, which stretches the tests' fixed waits.
+# command, finding the emulator itself, stretches the tests' fixed waits (TIME_FACTOR=N: N times).
 # SOURCE_DIR's committed HEAD (default: this repository) is cloned into the chroot, so uncommitted
 # changes are not tested. Needs root and git on the host; installs debootstrap if missing. The chroot
 # is bootstrapped from the archive the host's apt uses (MIRROR=URI overrides it), has /proc, /sys,
@@ -34,11 +34,10 @@ emulated=1
 for a in "${native_arches[@]}"; do [[ $arch == "$a" ]] && emulated=; done
 qemu_arch=
 if [[ -n $emulated ]]; then
-  case $arch in
-    arm64) qemu_arch=aarch64 ;; armhf | armel) qemu_arch=arm ;; riscv64) qemu_arch=riscv64 ;;
-    ppc64el) qemu_arch=ppc64le ;; s390x) qemu_arch=s390x ;; amd64) qemu_arch=x86_64 ;;
-    i386) qemu_arch=i386 ;; *) echo "test-in-chroot: no QEMU user mode known for $arch" >&2; exit 2 ;;
-  esac
+  # shellcheck source-path=SCRIPTDIR source=arches.sh
+  source "$(dirname "${BASH_SOURCE[0]}")/arches.sh"
+  [[ -v "arch_qemu[$arch]" ]] || { echo "test-in-chroot: no QEMU user mode known for $arch" >&2; exit 2; }
+  qemu_arch=${arch_qemu[$arch]}
 fi
 
 # debootstrap (and, for another architecture, QEMU's static user mode) are what a fresh host may
@@ -217,10 +216,10 @@ git -C "$root/root/tyreheight" checkout -q --detach "$commit"
 
 echo "== ./scripts/test.sh in the $release $arch chroot${qemu_arch:+ under QEMU user mode}"
 start=$SECONDS
-# Under QEMU everything runs several times slower; the tests' fixed waits are stretched by this
-# factor (TIME_FACTOR overrides it).
+# Under QEMU everything runs several times slower; the test command finds the emulator itself
+# and stretches the tests' fixed waits, by the factor TIME_FACTOR when it is given.
 extra_env=()
-[[ -n $qemu_arch ]] && extra_env=("TYREHEIGHT_TIME_FACTOR=${TIME_FACTOR:-4}")
+[[ -n ${TIME_FACTOR:-} ]] && extra_env=("TYREHEIGHT_TIME_FACTOR=$TIME_FACTOR")
 # In the background so that a signal reaches the trap at once rather than after the run.
 [[ -n ${JOBS:-} ]] && extra_env+=("JOBS=$JOBS")
 chroot "$root" /usr/bin/env -i HOME=/root CI=true LANG=C.UTF-8 TERM="${TERM:-dumb}" "${extra_env[@]}" \

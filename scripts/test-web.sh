@@ -2,7 +2,7 @@
 # Builds the web preset (the core, the rules and the page in WebAssembly with
 # Debian's emscripten) and runs its tests: the core's portable tests, the rules
 # tests and the vectors under node, and the page's tests in headless Chromium.
-# The packages come from scripts/debian-packages.txt ("# web build and page tests").
+# The packages come from scripts/debian-packages.txt (the [web] group).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"

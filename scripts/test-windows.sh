@@ -5,8 +5,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
-# At most four jobs: the Wine tests share one desktop and one wineserver.
-jobs=$(($(nproc) < 4 ? $(nproc) : 4))
+# At most four jobs: the Wine tests share one desktop and one wineserver. JOBS may ask
+# for fewer.
+jobs=${JOBS:-$(nproc)}
+jobs=$((jobs < 4 ? jobs : 4))
 # shellcheck source-path=SCRIPTDIR source=../tests/e2e/x-session.sh
 source tests/e2e/x-session.sh
 # shellcheck source-path=SCRIPTDIR source=../tests/win32/wine-session.sh

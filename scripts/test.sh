@@ -11,6 +11,8 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
 jobs=${JOBS:-$(nproc)}  # JOBS=4 shares the machine
 arch=$(dpkg --print-architecture)
+# shellcheck source-path=SCRIPTDIR source=arches.sh
+source scripts/arches.sh
 
 # What this machine cannot run, by step name. The x87 unit's results are the reference:
 # the fuzz target compares with it, each cross build writes its vectors with the build
@@ -18,10 +20,22 @@ arch=$(dpkg --print-architecture)
 declare -A not_here=()
 if [[ $arch != amd64 ]]; then
   not_here[fuzz]="the fuzz target's checks compare with the x87 unit and glibc's strtold_l (an x86-64 machine's)"
-  for preset in cross-arm64 cross-armhf cross-riscv64 cross-ppc64el cross-s390x cross-i386; do
+  for preset in "${cross_presets[@]}"; do
     not_here[$preset]="a cross build writes its vectors with the build machine's x87 unit, and its compilers are Debian's for an x86-64 build machine"
   done
   not_here[windows]="Wine runs the x86-64 Windows build only on an x86-64 machine"
+fi
+
+# Under an emulator's user mode (QEMU's: an emulated container, the arm64 chroot) everything
+# runs several times slower, so the tests' fixed waits are stretched 4 times unless
+# TYREHEIGHT_TIME_FACTOR is set already. The kernel runs such an emulator for this shell,
+# and another process sees it as the shell's executable (QEMU shows a process only its own
+# executable as the guest's), so a child reading /proc/$$/exe finds out.
+emulator=$(readlink "/proc/$$/exe" 2>/dev/null || true)
+if [[ $emulator != *qemu* ]]; then
+  emulator=
+elif [[ -z ${TYREHEIGHT_TIME_FACTOR:-} ]]; then
+  export TYREHEIGHT_TIME_FACTOR=4
 fi
 
 scripts/setup.sh
@@ -58,7 +72,7 @@ left_out() {
 # The summary is printed however the run ends, after any step added below.
 print_summary() {
   local rc=$?
-  echo "== summary ($arch${TYREHEIGHT_TIME_FACTOR:+, waits stretched $TYREHEIGHT_TIME_FACTOR times})"
+  echo "== summary ($arch${emulator:+ under $emulator}${TYREHEIGHT_TIME_FACTOR:+, waits stretched $TYREHEIGHT_TIME_FACTOR times})"
   printf '%s\n' "${summary[@]}"
   ((rc == 0 && failed == 0)) || { echo "== some steps FAILED"; exit 1; }
 }
@@ -99,7 +113,7 @@ step fuzz preset fuzz
 
 echo "== cross builds under QEMU"
 cross=()
-for name in cross-arm64 cross-armhf cross-riscv64 cross-ppc64el cross-s390x cross-i386; do
+for name in "${cross_presets[@]}"; do
   if [[ -v "not_here[$name]" ]]; then skip "$name" "${not_here[$name]}"; else cross+=("$name"); fi
 done
 ((${#cross[@]} == 0)) || step cross scripts/test-cross.sh "${cross[@]}"

@@ -242,4 +242,5 @@ def main():
         data_uri(assets["tyre.jpg"], "image/jpeg")))
 
 
-main()
+if __name__ == "__main__":
+    main()

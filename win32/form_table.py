@@ -132,4 +132,5 @@ inline constexpr Control kControls[] = {{
         f.write(header)
 
 
-main()
+if __name__ == "__main__":
+    main()

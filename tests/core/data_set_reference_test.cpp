@@ -3,27 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "data_set.h"
 #include "extended_hex.h"
 #include "reference_number.h"
 
 namespace {
 
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-const std::string kDir = TYREHEIGHT_TEST_DATA_DIR "/parse-number-fxx/";
-
 TEST(ParseNumberDataSet, TheReferenceReadsItAlike) {
-    const auto strings = ReadLines(kDir + "strings.txt");
-    const auto expected = ReadLines(kDir + "x87.txt");
+    const auto [strings, expected] = testing_support::ReadDataSet();
     ASSERT_EQ(strings.size(), 3000u);
     ASSERT_EQ(expected.size(), strings.size());
 

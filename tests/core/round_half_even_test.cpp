@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "calculation/errors.h"
 #include "calculation/number_text.h"
@@ -48,34 +49,39 @@ struct Case {
     std::int64_t expected;
 };
 
-const Case kCases[] = {
-    {V("0"), 0},           {V("-0"), 0},           {V("0.25"), 0},          {V("0.5"), 0},
-    {V("-0.5"), 0},        {V("1.5"), 2},          {V("2.5"), 2},           {V("3.5"), 4},
-    {V("-1.5"), -2},       {V("-2.5"), -2},        {V("-3.5"), -4},         {V("635.1"), 635},
-    {V("496.5"), 496},     {V("637.5"), 638},      {V("736.5"), 736},       {V("-183.9"), -184},
-    {V("0.75"), 1},        {V("-0.75"), -1},       {V("1"), 1},             {V("-26"), -26},
-    {kTrueMin, 0},         {-kTrueMin, 0},         {kMinNormal, 0},
-    // Neighbours of one half: only above it goes up.
-    {Toward(V("0.5")), 0},      {Away(V("0.5")), 1},
-    {Toward(V("-0.5")), 0},     {Away(V("-0.5")), -1},
-    {Away(V("2.5")), 3},        {Toward(V("2.5")), 2},
-    // The largest values with a fraction: 2^62 .. 2^63 step in halves.
-    {V("4611686018427387904.5"), 4611686018427387904},
-    {V("4611686018427387905.5"), 4611686018427387906},
-    {V("9223372036854775806.5"), 9223372036854775806},
-    {V("9223372036854775805.5"), 9223372036854775806},
-    // The bounds themselves and their nearest neighbours inside.
-    {V("9223372036854775807"), kMax},
-    {-kTwo63, kMin},
-    {V("-9223372036854775807"), -kMax},
-    {V("-9223372036854775807.5"), kMin},  // tie between -2^63 + 1 and -2^63: even is -2^63
-    {V("-9223372036854775806.5"), -9223372036854775806},
-    {V("1e18"), 1000000000000000000},
-    {V("-1e18"), -1000000000000000000},
-};
+// Built on first use, inside a test: a conversion that throws fails that
+// test by name instead of aborting the binary before any test runs.
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {V("0"), 0},           {V("-0"), 0},           {V("0.25"), 0},          {V("0.5"), 0},
+        {V("-0.5"), 0},        {V("1.5"), 2},          {V("2.5"), 2},           {V("3.5"), 4},
+        {V("-1.5"), -2},       {V("-2.5"), -2},        {V("-3.5"), -4},         {V("635.1"), 635},
+        {V("496.5"), 496},     {V("637.5"), 638},      {V("736.5"), 736},       {V("-183.9"), -184},
+        {V("0.75"), 1},        {V("-0.75"), -1},       {V("1"), 1},             {V("-26"), -26},
+        {kTrueMin, 0},         {-kTrueMin, 0},         {kMinNormal, 0},
+        // Neighbours of one half: only above it goes up.
+        {Toward(V("0.5")), 0},      {Away(V("0.5")), 1},
+        {Toward(V("-0.5")), 0},     {Away(V("-0.5")), -1},
+        {Away(V("2.5")), 3},        {Toward(V("2.5")), 2},
+        // The largest values with a fraction: 2^62 .. 2^63 step in halves.
+        {V("4611686018427387904.5"), 4611686018427387904},
+        {V("4611686018427387905.5"), 4611686018427387906},
+        {V("9223372036854775806.5"), 9223372036854775806},
+        {V("9223372036854775805.5"), 9223372036854775806},
+        // The bounds themselves and their nearest neighbours inside.
+        {V("9223372036854775807"), kMax},
+        {-kTwo63, kMin},
+        {V("-9223372036854775807"), -kMax},
+        {V("-9223372036854775807.5"), kMin},  // tie between -2^63 + 1 and -2^63: even is -2^63
+        {V("-9223372036854775806.5"), -9223372036854775806},
+        {V("1e18"), 1000000000000000000},
+        {V("-1e18"), -1000000000000000000},
+    };
+    return cases;
+}
 
 TEST(RoundHalfEven, NearestIntegerTiesToEven) {
-    for (const auto& c : kCases) {
+    for (const auto& c : Cases()) {
         SCOPED_TRACE(testing_support::ExtendedHex(c.x));
         EXPECT_EQ(RoundHalfEven(c.x), c.expected);
     }
@@ -106,7 +112,7 @@ TEST(RoundHalfEven, IndependentOfTheRoundingMode) {
     const int modes[] = {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
     for (int mode : modes) {
         ASSERT_EQ(std::fesetround(mode), 0);
-        for (const auto& c : kCases) EXPECT_EQ(RoundHalfEven(c.x), c.expected) << "mode " << mode;
+        for (const auto& c : Cases()) EXPECT_EQ(RoundHalfEven(c.x), c.expected) << "mode " << mode;
         EXPECT_THROW(RoundHalfEven(V("9223372036854775807.5")), EInvalidOp);
     }
     std::fesetround(FE_TONEAREST);

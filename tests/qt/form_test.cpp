@@ -2,11 +2,11 @@
 // the window's own properties, the font actually used, the art and the
 // accessible names.
 
-#include "art.h"
+#include "picture.h"
 #include "expected_about.h"
-#include "shell.h"
+#include "expected_form.h"
 #include "Unit3.h"
-#include "time_factor.h"
+#include "window_fixture.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -20,6 +20,8 @@
 
 #include <limits>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,34 @@ QStringList MappedLibraries(const QString& part) {
     return found;
 }
 
+using testing_support::ExpectedControl;
+
+// tests/form/expected_form.tsv, the about page's parts filled as the build sets them.
+std::vector<ExpectedControl> ReadExpectedForm() {
+    const QString version = QStringLiteral("%1-%2.%3")
+                                .arg(EXPECTED_VERSION_MAJOR)
+                                .arg(EXPECTED_VERSION_MINOR)
+                                .arg(EXPECTED_VERSION_PATCH);
+    return testing_support::ReadExpectedForm(TYREHEIGHT_EXPECTED_FORM,
+                                             {{"version", version.toStdString()},
+                                              {"author", EXPECTED_ABOUT_AUTHOR},
+                                              {"place", EXPECTED_ABOUT_PLACE},
+                                              {"email", EXPECTED_ABOUT_EMAIL}});
+}
+
+// The Qt class each of the form's classes is built as.
+QString QtClassOf(const std::string& kind) {
+    if (kind == "TPageControl") return QStringLiteral("QTabWidget");
+    if (kind == "TLabel" || kind == "TImage") return QStringLiteral("QLabel");
+    if (kind == "TEdit") return QStringLiteral("QLineEdit");
+    if (kind == "TButton") return QStringLiteral("QPushButton");
+    return QString::fromStdString(kind);
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
 QString ShownText(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return label->text();
@@ -57,19 +87,29 @@ class FormTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TForm1> form_;
+    std::vector<ExpectedControl> expected_;
+
+    const ExpectedControl& Expected(const std::string& name) const {
+        for (const ExpectedControl& control : expected_)
+            if (control.name == name)
+                return control;
+        throw std::out_of_range("no " + name + " in the expected form");
+    }
 
     QWidget* Control(const QString& name) { return form_->findChild<QWidget*>(name); }
 
 private Q_SLOTS:
     void initTestCase() {
-        shell::PrepareCalculation();
-        shell::SetUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        try {
+            expected_ = ReadExpectedForm();
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
+        window_fixture::SetUpApplication();
     }
 
     void init() {
-        form_ = shell::CreateMainWindow();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
+        QVERIFY(window_fixture::OpenMainWindow(form_));
     }
 
     void cleanup() { form_.reset(); }
@@ -82,8 +122,8 @@ private Q_SLOTS:
         QCOMPARE(MappedLibraries(QStringLiteral("/imageformats/")), QStringList());
         QCOMPARE(MappedLibraries(QStringLiteral("/iconengines/")), QStringList());
         QCOMPARE(MappedLibraries(QStringLiteral("libQt6Svg")), QStringList());
-        form_->ui.PageControl1->setCurrentIndex(2);
-        QVERIFY(!form_->ui.Image1->pixmap().isNull());
+        form_->Controls().PageControl1->setCurrentIndex(2);
+        QVERIFY(!form_->Controls().Image1->pixmap().isNull());
         const QStringList plugins = MappedLibraries(QStringLiteral("/imageformats/"));
         QCOMPARE(plugins.size(), 1);
         QVERIFY2(plugins[0].contains(QLatin1String("jpeg")), qPrintable(plugins[0]));
@@ -96,37 +136,16 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("alignment");
-        auto row = [](const char* name, const char* cls, const char* parent, QRect geometry,
-                      const QString& text, int alignment) {
-            QTest::newRow(name) << name << cls << parent << geometry << text << alignment;
-        };
-        row("PageControl1", "QTabWidget", "Form1", {0, 0, 441, 177}, "", kNotALabel);
-
-        row("Label1", "QLabel", "TabSheet1", {16, 24, 137, 13}, "ШИРИНА ПОКРЫШКИ", kLeftTop);
-        row("Label2", "QLabel", "TabSheet1", {16, 56, 121, 13}, "ВЫСОТА ПРОФИЛЯ", kLeftTop);
-        row("Label3", "QLabel", "TabSheet1", {16, 88, 169, 13}, "ПОСАДОЧНЫЙ ДИАМЕТР", kLeftTop);
-        row("Label4", "QLabel", "TabSheet1", {16, 120, 129, 13}, "ВЫСОТА ПОКРЫШКИ", kLeftTop);
-        row("Edit1", "QLineEdit", "TabSheet1", {176, 16, 113, 21}, "0", kNotALabel);
-        row("Edit2", "QLineEdit", "TabSheet1", {176, 48, 113, 21}, "0", kNotALabel);
-        row("Edit3", "QLineEdit", "TabSheet1", {176, 80, 113, 21}, "0", kNotALabel);
-        row("Button1", "QPushButton", "TabSheet1", {304, 16, 113, 113}, "РАССЧИТАТЬ", kNotALabel);
-        row("Edit4", "QLineEdit", "TabSheet1", {176, 112, 113, 21}, "0", kNotALabel);
-
-        row("Label9", "QLabel", "TabSheet2", {0, 24, 433, 13}, "ПОЛЯ ДЛЯ ЗАПОЛНЕНИЯ", kCentreTop);
-        row("Label10", "QLabel", "TabSheet2", {0, 56, 433, 13}, "- ШИРИНА ПОКРЫШКИ (ММ) -", kCentreTop);
-        row("Label11", "QLabel", "TabSheet2", {0, 72, 433, 13}, "- ВЫСОТА ПРОФИЛЯ (%) -", kCentreTop);
-        row("Label12", "QLabel", "TabSheet2", {0, 88, 433, 13}, "- ПОСАДОЧНЫЙ ДИАМЕТР (ДЮЙМ) -", kCentreTop);
-        row("Label13", "QLabel", "TabSheet2", {0, 120, 433, 13},
-            "ВЫСОТА ПОКРЫШКИ ВЫВОДИТСЯ В МИЛЛИМЕТРАХ", kCentreTop);
-
-        row("Image1", "QLabel", "TabSheet3", {8, 8, 129, 129}, "", kLeftTop);
-        row("Label5", "QLabel", "TabSheet3", {144, 16, 289, 13}, "ВЕРСИЯ 2003-1.0", kCentreTop);
-        row("Label6", "QLabel", "TabSheet3", {144, 48, 289, 13},
-            QString::fromUtf8(EXPECTED_ABOUT_AUTHOR), kCentreTop);
-        row("Label7", "QLabel", "TabSheet3", {144, 80, 289, 13},
-            QString::fromUtf8(EXPECTED_ABOUT_PLACE), kCentreTop);
-        row("Label8", "QLabel", "TabSheet3", {144, 112, 289, 13},
-            QStringLiteral("E-MAIL     ") + QString::fromUtf8(EXPECTED_ABOUT_EMAIL), kCentreTop);
+        for (const ExpectedControl& c : expected_) {
+            if (c.kind == "TForm1" || c.kind == "TTabSheet")
+                continue;  // window() and pages()
+            const int alignment = c.align == "left"     ? kLeftTop
+                                  : c.align == "centre" ? kCentreTop
+                                                        : kNotALabel;
+            QTest::newRow(c.name.c_str())
+                << Q(c.name) << QtClassOf(c.kind) << Q(c.parent)
+                << QRect(c.left, c.top, c.width, c.height) << Q(c.text) << alignment;
+        }
     }
     void controls() {
         QFETCH(QString, name);
@@ -153,7 +172,7 @@ private Q_SLOTS:
     void everyControlIsNamedInTheTable() {
         // Nothing but the listed controls, the pages and Qt's own parts of the tab widget.
         QStringList named;
-        const QTabBar* const strip = form_->ui.PageControl1->tabBar();
+        const QTabBar* const strip = form_->Controls().PageControl1->tabBar();
         for (const QWidget* widget : form_->findChildren<QWidget*>()) {
             if (widget == strip || strip->isAncestorOf(widget) ||
                 widget->objectName() == "qt_tabwidget_stackedwidget")
@@ -161,10 +180,10 @@ private Q_SLOTS:
             named << widget->objectName();
         }
         named.sort();
-        QStringList expected{"PageControl1", "TabSheet1", "TabSheet2", "TabSheet3",
-                             "Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Image1"};
-        for (int i = 1; i <= 13; ++i)
-            expected << QStringLiteral("Label%1").arg(i);
+        QStringList expected;
+        for (const ExpectedControl& control : expected_)
+            if (control.kind != "TForm1")
+                expected << Q(control.name);
         expected.sort();
         QCOMPARE(named, expected);
     }
@@ -174,29 +193,36 @@ private Q_SLOTS:
                                     .arg(EXPECTED_VERSION_MAJOR)
                                     .arg(EXPECTED_VERSION_MINOR)
                                     .arg(EXPECTED_VERSION_PATCH);
-        QCOMPARE(form_->ui.Label5->text(), version);
+        QCOMPARE(form_->Controls().Label5->text(), version);
     }
 
     void window() {
-        QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
-        QCOMPARE(form_->windowTitle(), QStringLiteral("РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"));
-        QCOMPARE(form_->size(), QSize(441, 177));
-        QCOMPARE(form_->minimumSize(), QSize(441, 177));
-        QCOMPARE(form_->maximumSize(), QSize(441, 177));
+        const ExpectedControl& window = Expected("Form1");
+        const QSize size(window.width, window.height);
+        QCOMPARE(form_->objectName(), Q(window.name));
+        QCOMPARE(form_->windowTitle(), Q(window.text));
+        QCOMPARE(form_->size(), size);
+        QCOMPARE(form_->minimumSize(), size);
+        QCOMPARE(form_->maximumSize(), size);
         QVERIFY(form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(form_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
         form_->resize(600, 400);
-        QCOMPARE(form_->size(), QSize(441, 177));
+        QCOMPARE(form_->size(), size);
     }
 
     void pages() {
-        QTabWidget* const tabs = form_->ui.PageControl1;
+        QTabWidget* const tabs = form_->Controls().PageControl1;
         QCOMPARE(tabs->tabPosition(), QTabWidget::North);
-        QCOMPARE(tabs->count(), 3);
+        QStringList names, captions;
+        for (const ExpectedControl& control : expected_)
+            if (control.kind == "TTabSheet") {
+                names << Q(control.name);
+                captions << Q(control.text);
+            }
+        QCOMPARE(names.size(), 3);
+        QCOMPARE(tabs->count(), names.size());
         QCOMPARE(tabs->currentIndex(), 0);
-        const QStringList names{"TabSheet1", "TabSheet2", "TabSheet3"};
-        const QStringList captions{"ПРОГРАММА", "ПОМОЩЬ", "О ПРОГРАММЕ"};
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < names.size(); ++i) {
             tabs->setCurrentIndex(i);
             QWidget* const page = tabs->widget(i);
             QCOMPARE(page->objectName(), names[i]);
@@ -209,7 +235,7 @@ private Q_SLOTS:
     }
 
     void editBoxesAndButton() {
-        for (QLineEdit* edit : {form_->ui.Edit1, form_->ui.Edit2, form_->ui.Edit3, form_->ui.Edit4}) {
+        for (QLineEdit* edit : {form_->Controls().Edit1, form_->Controls().Edit2, form_->Controls().Edit3, form_->Controls().Edit4}) {
             QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
             QVERIFY(!edit->isReadOnly());
             QVERIFY(!edit->validator());
@@ -220,7 +246,7 @@ private Q_SLOTS:
             edit->insert(pasted);
             QCOMPARE(edit->text(), pasted);
         }
-        QPushButton* const button = form_->ui.Button1;
+        QPushButton* const button = form_->Controls().Button1;
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
         QVERIFY(button->shortcut().isEmpty());
@@ -309,8 +335,8 @@ private Q_SLOTS:
     }
 
     void pictureDrawnAtItsSizeFromTheCorner() {
-        form_->ui.PageControl1->setCurrentIndex(2);
-        QLabel* const image = form_->ui.Image1;
+        form_->Controls().PageControl1->setCurrentIndex(2);
+        QLabel* const image = form_->Controls().Image1;
         QCOMPARE(image->pixmap().size(), QSize(130, 130));
         QVERIFY(!image->hasScaledContents());
         const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -342,7 +368,7 @@ private Q_SLOTS:
 
     void pageTabsAreAccessible() {
         QAccessibleInterface* const bar =
-            QAccessible::queryAccessibleInterface(form_->ui.PageControl1->tabBar());
+            QAccessible::queryAccessibleInterface(form_->Controls().PageControl1->tabBar());
         QVERIFY(bar);
         QStringList tabs;
         for (int i = 0; i < bar->childCount(); ++i)
@@ -352,9 +378,9 @@ private Q_SLOTS:
     }
 
     void pagesSwitchFromTheKeyboard() {
-        QTabWidget* const tabs = form_->ui.PageControl1;
-        form_->ui.Edit1->setText(QStringLiteral("205"));
-        form_->ui.Edit1->setFocus();
+        QTabWidget* const tabs = form_->Controls().PageControl1;
+        form_->Controls().Edit1->setText(QStringLiteral("205"));
+        form_->Controls().Edit1->setFocus();
         QWindow* const native = form_->windowHandle();
         struct Step { Qt::Key key; Qt::KeyboardModifiers modifiers; int page; };
         const Step steps[] = {
@@ -370,7 +396,7 @@ private Q_SLOTS:
             QCOMPARE(tabs->currentIndex(), step.page);
         }
         // Switching pages changes nothing else.
-        QCOMPARE(form_->ui.Edit1->text(), QStringLiteral("205"));
+        QCOMPARE(form_->Controls().Edit1->text(), QStringLiteral("205"));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "shell.h"
 #include "Unit3.h"
 #include "time_factor.h"
+#include "window_fixture.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -117,14 +118,11 @@ private Q_SLOTS:
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         QCOMPARE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()),
                  QString::fromLatin1(expected));
-        shell::PrepareCalculation();
-        shell::SetUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        window_fixture::SetUpApplication();
     }
 
     void init() {
-        form_ = shell::CreateMainWindow();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
+        QVERIFY(window_fixture::OpenMainWindow(form_));
     }
 
     void cleanup() { form_.reset(); }
@@ -143,12 +141,12 @@ private Q_SLOTS:
         QFETCH(bool, shortened);
         // Pasted, as a user would bring in a text this long.
         QApplication::clipboard()->setText(entry);
-        form_->ui.Edit1->setFocus();
-        QTest::keyClick(form_->ui.Edit1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(form_->ui.Edit1->text().size(), entry.size());
+        form_->Controls().Edit1->setFocus();
+        QTest::keyClick(form_->Controls().Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form_->Controls().Edit1->text().size(), entry.size());
 
         SettleWatcher boxes;
-        form_->ui.Button1->click();
+        form_->Controls().Button1->click();
         QCOMPARE(boxes.Seen().size(), 1);
         const SettledBox& box = boxes.Seen()[0];
         const auto where = [&box] {

@@ -6,6 +6,7 @@
 #include "shell.h"
 #include "Unit3.h"
 #include "time_factor.h"
+#include "window_fixture.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -56,17 +57,14 @@ private Q_SLOTS:
         else if (locale == QLatin1String("C"))
             expected_ = &kEnglish;
         QVERIFY2(expected_, qPrintable("run with LC_ALL=ru_RU.UTF-8 or C, not " + locale));
-        shell::PrepareCalculation();
-        shell::SetUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-        form_ = shell::CreateMainWindow();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
+        window_fixture::SetUpApplication();
+        QVERIFY(window_fixture::OpenMainWindow(form_));
     }
 
     void cleanupTestCase() { form_.reset(); }
 
     void editContextMenu() {
-        QLineEdit* const box = form_->ui.Edit3;
+        QLineEdit* const box = form_->Controls().Edit3;
         MenuWatcher menus;
         QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
                           box->mapTo(form_.get(), box->rect().center()));
@@ -75,7 +73,7 @@ private Q_SLOTS:
     }
 
     void errorBox() {
-        form_->ui.Edit1->setText(QStringLiteral("abc"));
+        form_->Controls().Edit1->setText(QStringLiteral("abc"));
         QString ok;
         QString text;
         QString caption;
@@ -84,7 +82,7 @@ private Q_SLOTS:
             text = box.text();
             caption = box.windowTitle();
         });
-        form_->ui.Button1->click();
+        form_->Controls().Button1->click();
         QVERIFY(inspect.Ran());
         QCOMPARE(ok, expected_->ok);
         // The program's own texts are not Qt's.

@@ -6,6 +6,7 @@
 #include "shell.h"
 #include "Unit3.h"
 #include "time_factor.h"
+#include "window_fixture.h"
 
 #include "rules/error_text.h"
 
@@ -21,7 +22,7 @@ class WindowTest : public QObject {
 
     std::unique_ptr<TForm1> form_;
 
-    Ui::TForm1& Ui() { return form_->ui; }
+    const Ui::TForm1& Ui() { return form_->Controls(); }
     QWindow* Native() { return form_->windowHandle(); }
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(Native(), key, modifiers);
@@ -39,14 +40,11 @@ class WindowTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        shell::PrepareCalculation();
-        shell::SetUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        window_fixture::SetUpApplication();
     }
 
     void init() {
-        form_ = shell::CreateMainWindow();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get(), test_time::Ms(5000)));
+        QVERIFY(window_fixture::OpenMainWindow(form_));
     }
 
     void cleanup() { form_.reset(); }

@@ -26,7 +26,7 @@ TEST(Dispatch, WhatLeavesTheHandlerIsShownOnce) {
         {"returns", [] { ++runs; }, {}},
         {"std::exception", [] { throw std::runtime_error("boom"); }, {"boom"}},
         {"own exception", [] { throw calculation::EInvalidOp(); },
-         {calculation::EInvalidOp().what()}},
+         {"Invalid floating point operation"}},
         {"not an exception", [] { throw 42; }, {"Unknown exception"}},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,13 @@
-// The separator's first character, as the locale's texts give it.
+// The separator's first character, as the locale's texts give it, and what a
+// shell's start-up and a locale change hand the calculation.
 
 #include "rules/separator.h"
 
+#include "calculation/number_text.h"
+
 #include <gtest/gtest.h>
+
+#include <cfenv>
 
 namespace {
 
@@ -27,5 +32,27 @@ TEST(Separator, FirstCharacterAsUtf8) {
         EXPECT_EQ(rules::SeparatorOf(c.decimalPoint), c.separator);
     }
 }
+
+TEST(Separator, StartUpAndLocaleChangeSetTheCalculationsSeparator) {
+    for (const SeparatorCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        calculation::SetDecimalSeparator("#");
+        rules::PrepareCalculation(c.decimalPoint);
+        EXPECT_EQ(calculation::DecimalSeparator(), c.separator);
+        calculation::SetDecimalSeparator("#");
+        rules::UseDecimalPoint(c.decimalPoint);
+        EXPECT_EQ(calculation::DecimalSeparator(), c.separator);
+    }
+    calculation::SetDecimalSeparator(".");
+}
+
+#ifdef FE_UPWARD
+TEST(Separator, StartUpSetsRoundingToNearest) {
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    rules::PrepareCalculation(u",");
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    calculation::SetDecimalSeparator(".");
+}
+#endif
 
 }  // namespace

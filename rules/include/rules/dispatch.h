@@ -4,17 +4,28 @@
 // leaves a handler is caught here and handed to `show` once.
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
 namespace rules {
 
+// One event handler of a form.
+using Handler = std::function<void()>;
+
+// What a form is handed to run each of its handlers: the shell's boundary,
+// built on Dispatch. A std::function rather than a function pointer, so that
+// a test can hand the form a lambda that records what it ran, and a shell a
+// boundary that carries its owner window; one indirect call a click costs
+// nothing a user could see.
+using Dispatcher = std::function<void(const Handler& handler)>;
+
 // Runs handler(); an exception that leaves it goes to show(const std::exception&),
 // one that is no std::exception as "Unknown exception".
-template <class Handler, class Show>
-void Dispatch(Handler&& handler, Show&& show) noexcept {
+template <class HandlerType, class Show>
+void Dispatch(HandlerType&& handler, Show&& show) noexcept {
     try {
-        std::forward<Handler>(handler)();
+        std::forward<HandlerType>(handler)();
     } catch (const std::exception& error) {
         show(error);
     } catch (...) {

@@ -1,5 +1,5 @@
-// The web page's side of the program in WebAssembly: the click handler and
-// what the shell gives the page (title, decimal separator). The page's
+// The web front end's shell, the page's side of the program in WebAssembly:
+// preparing the calculation, the click handler and the title. The page's
 // script calls these plain C functions with texts in the module's memory; no
 // C++ exception crosses into JavaScript: what a calculation raises comes back
 // as its kind and the error box's text.
@@ -10,8 +10,6 @@
 #include <string_view>
 
 #include "calculation/errors.h"
-#include "calculation/float_mode.h"
-#include "calculation/number_text.h"
 #include "calculation/tyre_height.h"
 #include "rules/dispatch.h"
 #include "rules/error_text.h"
@@ -22,6 +20,9 @@ namespace {
 
 // The program's name, as the installed desktop program gets its title from it.
 constexpr std::u16string_view kProgramName = u"tyreheight";
+
+// The browser language's decimal-point text, as the page last handed it in.
+std::u16string decimalPoint;
 
 // What the last calculation left for the page to read.
 std::string result;          // UTF-8
@@ -63,14 +64,17 @@ const std::u16string& Title() {
 
 extern "C" {
 
-// Start-up, once the page has set the decimal separator: the floating-point
-// mode the calculation expects, as the desktop shells set it.
-void tyreheight_start() { calculation::SetFloatingPointMode(); }
-
-// The decimal separator from the browser language's decimal-point text
-// (UTF-16, `length` units).
+// The browser language's decimal-point text (UTF-16, `length` units): handed
+// in before tyreheight_start, and again when the language changes.
 void tyreheight_set_decimal_point(const char16_t* text, std::size_t length) {
-    calculation::SetDecimalSeparator(rules::SeparatorOf(std::u16string_view(text, length)));
+    decimalPoint.assign(text, length);
+    rules::UseDecimalPoint(decimalPoint);
+}
+
+// Start-up, once the page has handed in the decimal point: the calculation
+// prepared as every shell prepares it.
+void tyreheight_start() {
+    rules::PrepareCalculation(decimalPoint);
 }
 
 // Button1's click: the three box texts (UTF-8, with their lengths). Returns

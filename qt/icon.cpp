@@ -1,4 +1,4 @@
-#include "art.h"
+#include "icon.h"
 
 #include "drawn_icons.h"
 
@@ -105,15 +105,6 @@ private:
 };
 
 }  // namespace
-
-QFont FormFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    font.setWeight(QFont::Normal);
-    font.setStyle(QFont::StyleNormal);
-    return font;
-}
 
 QIcon ApplicationIcon() {
     return QIcon(new WheelEngine);
