@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -57,24 +58,18 @@ std::wstring FormGlyphs() {
         glyphs += page.caption;
     for (const form::Control& control : form::kControls)
         glyphs += control.text;
-    for (const char* line : {build_info::kVersionLine, build_info::kAuthorLine,
-                             build_info::kPlaceLine, build_info::kEmailLine})
-        glyphs += Wide(line);
+    for (const build_info::AboutLine& line : build_info::kAboutLines)
+        glyphs += Wide(line.text);
     std::sort(glyphs.begin(), glyphs.end());
     glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
     return glyphs;
 }
 
 // The about page's lines come from the build, not from the form.
-const char* BuildLineOf(std::string_view control) {
-    if (control == "Label5")
-        return build_info::kVersionLine;
-    if (control == "Label6")
-        return build_info::kAuthorLine;
-    if (control == "Label7")
-        return build_info::kPlaceLine;
-    if (control == "Label8")
-        return build_info::kEmailLine;
+const char* AboutLineOf(std::string_view control) {
+    for (const build_info::AboutLine& line : build_info::kAboutLines)
+        if (control == line.control)
+            return line.text;
     return nullptr;
 }
 
@@ -92,8 +87,8 @@ LRESULT CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-TForm1::TForm1(HWND owner, Dispatcher dispatch)
-    : owner_(owner), dispatch_(dispatch), picture_(IDR_PICTURE) {
+TForm1::TForm1(HWND owner, rules::Dispatcher dispatch)
+    : owner_(owner), dispatch_(std::move(dispatch)), picture_(IDR_PICTURE) {
     RECT frame{0, 0, form::kClientWidth, form::kClientHeight};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
     outer_ = {frame.right - frame.left, frame.bottom - frame.top};
@@ -145,8 +140,7 @@ void TForm1::CreateControls() {
     controls_.assign(std::size(form::kControls), nullptr);
 
     ShowPage(form::kFirstPage);
-    button_ = Control("Button1");
-    edits_ = {Control("Edit1"), Control("Edit2"), Control("Edit3"), Control("Edit4")};
+    button_ = Control(rules::ControlOf(rules::Role::Calculate));
     // The tab strip takes the focus when the window first becomes active.
     focus_ = tabs_;
 }
@@ -197,8 +191,8 @@ void TForm1::CreatePage(std::size_t index) {
             style |= SS_OWNERDRAW;
             break;
         }
-        const char* buildLine = BuildLineOf(c.name);
-        const std::wstring text = buildLine ? Wide(buildLine) : c.text;
+        const char* aboutLine = AboutLineOf(c.name);
+        const std::wstring text = aboutLine ? Wide(aboutLine) : c.text;
         HWND control = CreateWindowExW(
             exStyle, windowClass, text.c_str(), style, c.box.left, c.box.top, c.box.width,
             c.box.height, page,
@@ -232,10 +226,15 @@ void TForm1::FixSizeAndPlace() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+HWND TForm1::Box(rules::Role role) const {
+    return Control(rules::ControlOf(role));
+}
+
 void TForm1::Button1Click() {
-    const std::string height =
-        calculation::CalculateTyreHeight(Utf8Text(edits_[0]), Utf8Text(edits_[1]), Utf8Text(edits_[2]));
-    SetWindowTextW(edits_[3], ToWide(rules::Utf8ToUtf16(height)).c_str());
+    using rules::Role;
+    const std::string height = calculation::CalculateTyreHeight(
+        Utf8Text(Box(Role::Width)), Utf8Text(Box(Role::Profile)), Utf8Text(Box(Role::Diameter)));
+    SetWindowTextW(Box(Role::Height), ToWide(rules::Utf8ToUtf16(height)).c_str());
 }
 
 void TForm1::ShowPage(int index) {

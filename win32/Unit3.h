@@ -6,10 +6,11 @@
 #include "base_window.h"
 #include "picture.h"
 
+#include "rules/dispatch.h"
+#include "rules/form.h"
+
 #include <windows.h>
 
-#include <array>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -17,15 +18,11 @@ class TForm1 : public BaseWindow<TForm1> {
 public:
     static constexpr wchar_t kClassName[] = L"TForm1";
 
-    // Runs one event handler and reports whatever leaves it (the shell's
-    // dispatch boundary).
-    using Dispatcher = void (*)(const std::function<void()>& handler);
-
     // Creates the window and the first page's controls (each other page's
     // when it is first shown), owned by `owner` (which minimises in its
     // place), placed centred on the desktop; not shown yet. Clicks are
     // handled through `dispatch`.
-    TForm1(HWND owner, Dispatcher dispatch);
+    TForm1(HWND owner, rules::Dispatcher dispatch);
     ~TForm1();
 
     // A control by its name in the form description ("Edit1", "PageControl1",
@@ -68,14 +65,15 @@ private:
     void FixSizeAndPlace();
 
     HWND owner_ = nullptr;
-    Dispatcher dispatch_ = nullptr;
+    rules::Dispatcher dispatch_;
     HFONT font_ = nullptr;
     HWND tabs_ = nullptr;
     // Parallel to form::kPages and form::kControls; null until made.
     std::vector<HWND> pages_;
     std::vector<HWND> controls_;
     HWND button_ = nullptr;
-    std::array<HWND, 4> edits_{};
+    // The calculator page's box with each role.
+    HWND Box(rules::Role role) const;
     // The control that had the focus when the window was last deactivated.
     HWND focus_ = nullptr;
     SIZE outer_{};

@@ -3,12 +3,13 @@
 #include "resource_ids.h"
 #include "wide_text.h"
 
-#include "calculation/number_text.h"
 #include "rules/separator.h"
 
 #include <iterator>
+#include <utility>
 
-Application::Application(const std::wstring& title, Dispatcher dispatch) : dispatch_(dispatch) {
+Application::Application(const std::wstring& title, rules::Dispatcher dispatch)
+    : dispatch_(std::move(dispatch)) {
     Create(0, title.c_str(), WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
            LoadIconW(Instance(), MAKEINTRESOURCEW(IDI_MAINICON)));
@@ -43,7 +44,7 @@ void Application::OnSettingChange(const wchar_t* area) {
         return;
     dispatch_([] {
         SetThreadLocale(GetUserDefaultLCID());
-        ReadDecimalSeparator();
+        rules::UseDecimalPoint(UserDecimalPoint());
     });
 }
 
@@ -64,11 +65,10 @@ bool Application::OnClose() {
     return true;
 }
 
-void ReadDecimalSeparator() {
+std::u16string UserDecimalPoint() {
     wchar_t decimal[16] = {};
     const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, decimal,
                                        static_cast<int>(std::size(decimal)));
-    // The length counts the terminating null; 0 is a failure, read as no separator.
-    const std::wstring text(decimal, length > 0 ? static_cast<std::size_t>(length - 1) : 0);
-    calculation::SetDecimalSeparator(rules::SeparatorOf(ToU16(text)));
+    // The length counts the terminating null; 0 is a failure.
+    return ToU16(std::wstring(decimal, length > 0 ? static_cast<std::size_t>(length - 1) : 0));
 }

@@ -6,20 +6,18 @@
 
 #include "base_window.h"
 
-#include <functional>
+#include "rules/dispatch.h"
+
 #include <string>
 
 class Application : public BaseWindow<Application> {
 public:
     static constexpr wchar_t kClassName[] = L"TApplication";
 
-    // Runs one event handler and reports whatever leaves it.
-    using Dispatcher = void (*)(const std::function<void()>& handler);
-
     // A popup of no size in the primary monitor's centre, not shown yet:
     // never seen, but where the error boxes open by default. A change of the
     // regional settings is handled through `dispatch`.
-    Application(const std::wstring& title, Dispatcher dispatch);
+    Application(const std::wstring& title, rules::Dispatcher dispatch);
     ~Application();
 
     // The window activation and a close from the taskbar go to; null for none.
@@ -34,10 +32,10 @@ private:
     // True when the main window was asked to close.
     bool OnClose();
 
-    Dispatcher dispatch_;
+    rules::Dispatcher dispatch_;
     HWND main_ = nullptr;
 };
 
-// Hands the user's decimal separator (GetLocaleInfoEx, LOCALE_SDECIMAL) to
-// the calculation.
-void ReadDecimalSeparator();
+// The user's decimal-point text (GetLocaleInfoEx, LOCALE_SDECIMAL); empty when
+// the system cannot say.
+std::u16string UserDecimalPoint();

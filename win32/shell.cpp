@@ -8,16 +8,15 @@
 #include "wide_text.h"
 #include "wine_workarounds.h"
 
-#include "calculation/float_mode.h"
-#include "rules/error_text.h"
 #include "rules/dispatch.h"
+#include "rules/error_text.h"
+#include "rules/separator.h"
 #include "rules/title.h"
 
 #include <commctrl.h>
 #include <objbase.h>
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +24,7 @@
 namespace shell {
 namespace {
 
-void Dispatch(const std::function<void()>& handler) noexcept;
+void Dispatch(const rules::Handler& handler) noexcept;
 
 Application* application = nullptr;
 TForm1* mainForm = nullptr;
@@ -48,11 +47,6 @@ std::wstring& TitleStorage() {
 }
 const std::wstring& ApplicationTitle() {
     return TitleStorage();
-}
-
-void PrepareCalculation() {
-    ReadDecimalSeparator();
-    calculation::SetFloatingPointMode();
 }
 
 struct Disabled {
@@ -171,7 +165,7 @@ void ShowError(const std::exception& error) {
 // The one boundary between the window procedures and the program's handlers:
 // nothing may unwind through the system's frames. Runs one handler; whatever
 // leaves it is shown once by ShowError.
-void Dispatch(const std::function<void()>& handler) noexcept {
+void Dispatch(const rules::Handler& handler) noexcept {
     rules::Dispatch(handler, ShowError);
 }
 
@@ -179,7 +173,7 @@ void Dispatch(const std::function<void()>& handler) noexcept {
 
 int Run(int showCommand) {
     // 1. The calculation's separator and floating-point mode.
-    PrepareCalculation();
+    rules::PrepareCalculation(UserDecimalPoint());
     // The about picture is decoded through COM (OleLoadPicture).
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};

@@ -6,17 +6,17 @@
 #include "form_font.h"
 
 #include "calculation/number_text.h"
+#include "rules/separator.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-void RunHandler(const std::function<void()>& handler) {
+void RunHandler(const rules::Handler& handler) {
     handler();
 }
 
@@ -138,7 +138,7 @@ TEST(Form, AboutPictureIsDecodedWhenFirstDrawn) {
 // no other's): the separator is read again when the notice of it arrives, as
 // Control Panel broadcasts it, and only then.
 TEST(Application, ReadsTheSeparatorAgainWhenTheRegionalSettingsChange) {
-    ReadDecimalSeparator();
+    rules::UseDecimalPoint(UserDecimalPoint());
     const std::string before = calculation::DecimalSeparator();
     wchar_t saved[16] = {};
     ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, 16), 0);
