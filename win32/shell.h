@@ -1,8 +1,7 @@
 #pragma once
-// The application shell on Win32: start-up, the message loop, the one place
-// where a failed handler is reported, and the application object (a hidden
-// top-level window with the title as caption that owns the main window and
-// the error boxes).
+// The application shell on Win32: start-up, the message loop, and the one
+// place where a failed handler is reported. It makes the application object
+// (application.h), which owns the main window and the error boxes.
 
 namespace shell {
 
