@@ -5,13 +5,15 @@
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
+// The subclass's data: which of the two behaviours.
+constexpr DWORD_PTR kBox = 0;
+constexpr DWORD_PTR kButton = 1;
 
 // The box a left click is being handled in, while it is: the click sets the
 // focus from within the box's own handling of it.
 HWND clickedBox = nullptr;
 
-LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                         DWORD_PTR) {
+LRESULT BoxMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDOWN: {
         clickedBox = box;
@@ -25,13 +27,9 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
             SendMessageW(box, EM_SETSEL, 0, -1);
         return result;
     }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(box, BoxProc, kSubclassId);
-        break;
     default:
-        break;
+        return DefSubclassProc(box, message, wParam, lParam);
     }
-    return DefSubclassProc(box, message, wParam, lParam);
 }
 
 bool IsPlainEnter(WPARAM key) {
@@ -39,8 +37,7 @@ bool IsPlainEnter(WPARAM key) {
            GetKeyState(VK_MENU) >= 0;
 }
 
-LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                            DWORD_PTR) {
+LRESULT ButtonMessage(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE: {
         // Never the default button; every Enter comes here instead, and only
@@ -55,20 +52,15 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
         return code;
     }
     case WM_KEYDOWN:
-        if (IsPlainEnter(wParam)) {
-            SendMessageW(GetParent(button), WM_COMMAND,
-                         MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                         reinterpret_cast<LPARAM>(button));
-            return 0;
-        }
-        break;
+        if (!IsPlainEnter(wParam))
+            break;
+        SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+        return 0;
     case WM_CHAR:
         // Enter's characters: CR, and LF with Ctrl.
         if (wParam == L'\r' || wParam == L'\n')
             return 0;
-        break;
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(button, ButtonProc, kSubclassId);
         break;
     default:
         break;
@@ -76,12 +68,21 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
     return DefSubclassProc(button, message, wParam, lParam);
 }
 
+// The one subclass procedure: `behaviour` says which control it is.
+LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR behaviour) {
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(control, ControlProc, kSubclassId);
+    return behaviour == kBox ? BoxMessage(control, message, wParam, lParam)
+                             : ButtonMessage(control, message, wParam, lParam);
+}
+
 }  // namespace
 
 void SelectWholeTextOnEntry(HWND box) {
-    SetWindowSubclass(box, BoxProc, kSubclassId, 0);
+    SetWindowSubclass(box, ControlProc, kSubclassId, kBox);
 }
 
 void PressOnPlainEnter(HWND button) {
-    SetWindowSubclass(button, ButtonProc, kSubclassId, 0);
+    SetWindowSubclass(button, ControlProc, kSubclassId, kButton);
 }

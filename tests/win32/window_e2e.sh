@@ -27,7 +27,7 @@ readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"
 readonly client_w=441 client_h=177
 readonly tolerance=1 # pixels off centre still counted as centred, beyond the frames' difference
 
-need xdotool xwininfo xprop wmctrl xclip wine
+need xdotool xwininfo xprop xev wmctrl xclip wine
 
 xclip_pid=""
 at_exit '[[ -n $xclip_pid ]] && kill "$xclip_pid" 2>/dev/null'
@@ -591,9 +591,11 @@ if ((!short)); then
   }
   readonly own_state="zoomed 0 ${ow}x${oh} client ${client_w}x${client_h} at $ex,$ey; X client ${client_w}x${client_h}"
   as_shown_normally() { [[ $(state) == "$own_state" ]]; }
-  # As with SetWindowPos above, the state it settles at counts, and it must then hold.
+  # As with SetWindowPos above, the state it settles at counts, and it must then hold. The
+  # size comes back by posted messages and round trips to the window manager: on a machine
+  # under load, once more than 5 s after the window manager's maximise.
   settles() {
-    xs_wait 5 "$1" as_shown_normally || return 1
+    xs_wait 10 "$1" as_shown_normally || return 1
     local until
     until=$(awk -v now="$EPOCHREALTIME" 'BEGIN { printf "%.6f", now + 1 }')
     while awk -v now="$EPOCHREALTIME" -v u="$until" 'BEGIN { exit !(now < u) }'; do
@@ -632,11 +634,31 @@ if ((!short)); then
       if ! settles "the window at its size and place after start /max"; then
         problem="started maximised, the window is \"$(state)\", not \"$own_state\""
       else
-        # The window manager's own maximise (its button, a double click on the title).
-        wmctrl -i -r "$(xviewable)" -b add,maximized_vert,maximized_horz
-        sleep 0.3
-        settles "the window at its size and place after the window manager's maximise" ||
-          problem="maximised by the window manager, the window is \"$(state)\", not \"$own_state\""
+        # The window manager's own maximise (its button, a double click on the title). The
+        # window at its own size proves nothing until the window manager has acted on the
+        # request, however soon the window then takes its size back: xev shows when it sets
+        # the X window's state, once it shows a property the test set itself.
+        xid=$(xviewable)
+        xev -id "$xid" -event property >"$scratch/xev.log" 2>&1 &
+        xev_pid=$!
+        marked() {
+          xprop -id "$xid" -f TYREHEIGHT_E2E_MARK 8s -set TYREHEIGHT_E2E_MARK "$RANDOM"
+          grep -q '(TYREHEIGHT_E2E_MARK)' "$scratch/xev.log"
+        }
+        acted() { tail -n +"$((seen + 1))" "$scratch/xev.log" | grep -q '(_NET_WM_STATE)'; }
+        if ! xs_wait 5 "xev to listen to the X window" marked; then
+          problem="xev shows no change of the X window's properties"
+        else
+          seen=$(wc -l <"$scratch/xev.log")
+          wmctrl -i -r "$xid" -b add,maximized_vert,maximized_horz
+          if ! xs_wait 5 "the window manager to act on the maximise" acted; then
+            problem="the window manager did not act on the request to maximise"
+          elif ! settles "the window at its size and place after the window manager's maximise"; then
+            problem="maximised by the window manager, the window is \"$(state)\", not \"$own_state\""
+          fi
+        fi
+        kill "$xev_pid" 2>/dev/null || true
+        wait "$xev_pid" 2>/dev/null || true
       fi
     else
       if ! xs_wait 5 "the title window iconic" owner_iconic; then
