@@ -277,17 +277,17 @@ step "centred on the ${desktop_w}x${desktop_h} desktop: window rect ${ow}x${oh} 
 if ((!short)); then
   # The program may pass through another size for a moment while it gives the window manager
   # its frame back (measured: one pixel narrower under Wine 10): the size it settles at counts.
-  outer() { top_windows | awk -F'\t' -v h="$main" '$1 == h { print $10 - $8 "x" $11 - $9 }'; }
-  outer_kept() { [[ $(outer) == "${ow}x${oh}" ]]; }
+  window_size() { top_windows | awk -F'\t' -v h="$main" '$1 == h { print $10 - $8 "x" $11 - $9 }'; }
+  outer_kept() { [[ $(window_size) == "${ow}x${oh}" ]]; }
   for size in 800x600 200x100; do
     probe resize "$main" "${size%x*}" "${size#*x}" >/dev/null
-    xs_wait 2 "the window back at ${ow}x${oh}" outer_kept || fail "asked for $size, the window became $(outer)"
+    xs_wait 2 "the window back at ${ow}x${oh}" outer_kept || fail "asked for $size, the window became $(window_size)"
   done
   # The window manager asked for other sizes, again and again (xdotool windowsize): each time
   # the X window ends at the client size and stays there, however the give-back of the size
   # interleaves with the window manager's own configure events.
   x_size() { read -r _ _ w h _ < <(geometry "$xmain") && echo "${w}x${h}"; }
-  x_and_outer_kept() { [[ $(x_size) == "${client_w}x${client_h}" && $(outer) == "${ow}x${oh}" ]]; }
+  x_and_outer_kept() { [[ $(x_size) == "${client_w}x${client_h}" && $(window_size) == "${ow}x${oh}" ]]; }
   x_changed() { [[ $(x_size) != "${client_w}x${client_h}" ]]; }
   # True once both sizes have held for a whole second (the give-back passes through one pixel
   # less on the way).
@@ -312,7 +312,7 @@ if ((!short)); then
       # The window manager resizes the X window first (unless it is too quick to be seen).
       xs_wait 1 "the window manager to resize the X window" x_changed 2>/dev/null || true
       x_settles ||
-        fail "xdotool windowsize $size (round $attempt) left the X window at $(x_size), the window at $(outer)"
+        fail "xdotool windowsize $size (round $attempt) left the X window at $(x_size), the window at $(window_size)"
     done
   done
   # A drag of the frame's bottom-right corner, as a user would. Wine 8 gives a window with a
@@ -586,7 +586,7 @@ if ((!short)); then
     local id xw xh
     id=$(xviewable) || { echo "not seen"; return; }
     read -r _ _ xw xh _ < <(geometry "$id") || true
-    echo "zoomed $(win_field "$main" 16) $(outer) client $(client) at $(win_field "$main" 8),$(win_field "$main" 9);" \
+    echo "zoomed $(win_field "$main" 16) $(window_size) client $(client) at $(win_field "$main" 8),$(win_field "$main" 9);" \
       "X client ${xw}x${xh}$(prop "$id" _NET_WM_STATE | sed -n 's/.*_NET_WM_STATE_MAXIMIZED.*/, maximised/p')"
   }
   readonly own_state="zoomed 0 ${ow}x${oh} client ${client_w}x${client_h} at $ex,$ey; X client ${client_w}x${client_h}"
@@ -616,7 +616,7 @@ if ((!short)); then
   wine_major=$(wine --version 2>/dev/null | sed -n 's/^wine-\([0-9]*\).*/\1/p')
   zoomed_at_own_size() {
     [[ $(win_field "$main" 16) == 1 ]] || return 1
-    ((${wine_major:-0} >= 9)) || [[ $(outer) == "${ow}x${oh}" && $(client) == "${client_w}x${client_h}" ]]
+    ((${wine_major:-0} >= 9)) || [[ $(window_size) == "${ow}x${oh}" && $(client) == "${client_w}x${client_h}" ]]
   }
   for how in max min windows; do
     if [[ $how == windows ]]; then
