@@ -31,9 +31,7 @@ settled() {
 xs_start "$size" || fail "no X session"
 step "Xvfb $size on $DISPLAY with openbox"
 
-app_log="$scratch/app.log"
-"$exe" >"$app_log" 2>&1 &
-app_pid=$!
+start_program "$exe"
 main=""
 find_main() { kill -0 "$app_pid" 2>/dev/null && main=$(find_window "$caption"); }
 xs_wait 20 "the main window" find_main || fail "the main window did not appear"

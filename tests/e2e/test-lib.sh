@@ -3,8 +3,10 @@
 # holds only its checks. Brings in x-session.sh and sets -euo pipefail.
 #
 #   scratch               a private folder, removed at exit
-#   app_pid, app_log      the script sets them for the program it starts: the program is
-#                         stopped at exit, and its output shown when a check fails
+#   app_pid, app_log      the program the script started: it is stopped at exit, and its
+#                         output shown when a check fails
+#   start_program COMMAND...
+#                         starts the program in the background and sets both
 #   at_exit COMMAND...    runs COMMAND at exit (the last one registered first)
 #   need TOOL...          fails unless every TOOL is installed
 #   step TEXT             reports a check passed ("ok - TEXT")
@@ -58,6 +60,12 @@ fail() {
     cat "$app_log" >&2
   fi
   exit 1
+}
+
+start_program() {
+  app_log="$scratch/app.log"
+  "$@" >"$app_log" 2>&1 &
+  app_pid=$!
 }
 
 need() {

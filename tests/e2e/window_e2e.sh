@@ -69,9 +69,7 @@ is_active() { [[ $(active_window) == "$1" ]]; }
 xs_start "${desktop_w}x${desktop_h}" 1280x1024+0+0 1280x1024+1280+0 || fail "no X session"
 step "Xvfb on $DISPLAY with two 1280x1024 monitors, openbox managing it"
 
-app_log="$scratch/app.log"
-"$exe" >"$app_log" 2>&1 &
-app_pid=$!
+start_program "$exe"
 
 main_window=""
 find_main() { kill -0 "$app_pid" 2>/dev/null && main_window=$(find_window "$caption"); }

@@ -85,11 +85,9 @@ main="" xmain="" win_pid="" title=""
 start_app() {
   local path=$1
   shift
-  app_log="$scratch/app.log"
   local started=$EPOCHREALTIME
-  # Not through a function: the process started must be the program's own.
-  env "$@" "$ws_run" "$path" >"$app_log" 2>&1 &
-  app_pid=$!
+  # Wine started directly, not through ws_wine: the process must be the program's own.
+  start_program env "$@" "$ws_run" "$path"
   find_main() {
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended before it showed its window"
     local line
