@@ -12,7 +12,8 @@
 # --commit, the committed HEAD (git archive). They are copied twice, to two folders of other
 # paths and lengths, and built in each: the first copy's files carry the commit's time, the
 # second's the time of the copy, and the second build runs with its clock 1000 days ahead
-# (faketime), another time zone and another umask. Either way the build itself sets
+# (faketime), another time zone and another umask. OUTDIR also gets buildenv-debianN_ARCH.txt,
+# the machine's Debian packages and their versions. Either way the build itself sets
 # SOURCE_DATE_EPOCH to HEAD's commit time, and a fixed time zone, locale and umask. When a
 # file differs, diffoscope says how, and the script fails. The first build's files end up in
 # OUTDIR. JOBS sets the build's jobs (default: all processors).
@@ -137,4 +138,6 @@ for deb in "$work/out-1"/*.deb; do
   fi
 done
 cp "$work/out-1"/* "$out/"
+# What the files were built with: every Debian package of the machine, and its version.
+dpkg-query -W -f='${binary:Package} ${Version}\n' | LC_ALL=C sort >"$out/buildenv-${debian}_$arch.txt"
 exit "$status"
