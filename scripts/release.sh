@@ -16,7 +16,7 @@
 #   buildenv-debianN_ARCH.txt             the Debian packages, with versions, each was built with
 #   NOTES.md                              version, commit, what changed (NEWS), what each file is
 #   SHA256SUMS                            the checksums of all of the above
-# The build logs go to build/release/VERSION/. JOBS sets each build's jobs (default 4).
+# The build logs go to build/release-logs/VERSION/. JOBS sets each build's jobs (default 4).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -34,12 +34,18 @@ host_release=$(. /etc/os-release && echo "$VERSION_CODENAME")
 declare -A debian_number=([bookworm]=12 [trixie]=13)
 [[ -v "debian_number[$host_release]" ]] || fail "this machine is $host_release; releases are made on bookworm or trixie"
 
-dist=dist/$version
-logs=build/release/$version
+dist=$top/dist/$version
+logs=$top/build/release-logs/$version
 rm -rf "$dist" "$logs"
 mkdir -p "$dist" "$logs"
 scripts/setup.sh build windows web release
 start=$SECONDS
+# Every build is of a clone of the commit, so that what happens to this checkout meanwhile
+# does not matter.
+source=$logs/source
+git clone -q --no-hardlinks "$top" "$source"
+git -C "$source" checkout -q --detach "$commit"
+cd "$source"
 
 # The other releases' and architectures' packages, in chroots beside the host's builds (each
 # mostly waits for its package installs or the emulator).
@@ -52,7 +58,7 @@ for release in bookworm trixie; do
     echo "== release: the $name package in a chroot, log in $logs/$name.log"
     scripts/test-in-chroot.sh --arch "$arch" --out "$logs/$name" \
       --run "scripts/setup.sh build release && scripts/build-twice.sh --commit /root/out deb" \
-      "$release" >"$logs/$name.log" 2>&1 &
+      "$release" "$source" >"$logs/$name.log" 2>&1 &
     pids+=($!) names+=("$name")
   done
 done
@@ -125,7 +131,7 @@ size() { stat -c %s "$dist/$1"; }
   echo "then \`dist/$version/SHA256SUMS\` must be this file's \`SHA256SUMS\`, line for line."
 } >"$dist/NOTES.md"
 
-(cd "$dist" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs sha256sum >"../SHA256SUMS.$version")
-mv "dist/SHA256SUMS.$version" "$dist/SHA256SUMS"
+(cd "$dist" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs sha256sum >"$logs/SHA256SUMS")
+mv "$logs/SHA256SUMS" "$dist/SHA256SUMS"
 echo "== release: $dist, in $((SECONDS - start)) s:"
 (cd "$dist" && ls -l && cat SHA256SUMS)
