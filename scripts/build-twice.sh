@@ -37,8 +37,7 @@ done
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
-version=$(sed -n -E 's/^[[:space:]]*VERSION[[:space:]]+([0-9]+\.[0-9]+\.[0-9]+)[[:space:]]*$/\1/p' CMakeLists.txt | head -n1)
-[[ -n $version ]] || { echo "build-twice: no VERSION in CMakeLists.txt's project()" >&2; exit 2; }
+version=$(scripts/project-version.sh)
 # shellcheck source=/dev/null
 debian=$(. /etc/os-release && echo "debian${VERSION_ID:-unknown}")
 arch=$(dpkg --print-architecture)

@@ -27,8 +27,7 @@ fail() { echo "release: $*" >&2; exit 1; }
 [[ $(dpkg --print-architecture) == amd64 ]] || fail "the Windows files need an amd64 machine"
 [[ -z $(git status --porcelain --untracked-files=no) ]] || fail "uncommitted changes: a release is made of a commit"
 commit=$(git rev-parse --verify HEAD)
-version=$(sed -n -E 's/^[[:space:]]*VERSION[[:space:]]+([0-9]+\.[0-9]+\.[0-9]+)[[:space:]]*$/\1/p' CMakeLists.txt | head -n1)
-[[ -n $version ]] || fail "no VERSION in CMakeLists.txt's project()"
+version=$(scripts/project-version.sh)
 # shellcheck source=/dev/null
 host_release=$(. /etc/os-release && echo "$VERSION_CODENAME")
 declare -A debian_number=([bookworm]=12 [trixie]=13)
