@@ -98,7 +98,8 @@ size() { stat -c %s "$dist/$1"; }
   echo
   for f in "$dist"/tyreheight_*.deb; do
     f=${f##*/}
-    n=${f#tyreheight_"$version"_debian}
+    n=${f%.deb}
+    n=${n#tyreheight_"$version"_debian}
     echo "- \`$f\` ($(size "$f") bytes): the Debian package for Debian ${n%%_*} on ${n#*_}; the program,"
     echo "  its menu entry, icons and manual page. Install it on that release and architecture with"
     echo "  \`sudo apt-get install ./$f\`; remove it with \`sudo apt-get remove tyreheight\`."
@@ -127,7 +128,7 @@ size() { stat -c %s "$dist/$1"; }
   echo "    git checkout $commit"
   echo "    scripts/release.sh"
   echo
-  echo "then \`dist/$version/SHA256SUMS\` must be this file's \`SHA256SUMS\`, line for line."
+  echo "then its \`dist/$version/SHA256SUMS\` must be the same as the one downloaded, line for line."
 } >"$dist/NOTES.md"
 
 (cd "$dist" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs sha256sum >"$logs/SHA256SUMS")
