@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs the README's test command in a fresh minimal Debian chroot of RELEASE (bookworm, trixie, ...):
-#   scripts/test-in-chroot.sh [--arch ARCH] RELEASE [SOURCE_DIR]
+#   scripts/test-in-chroot.sh [--arch ARCH] [--run COMMAND] [--out DIR] RELEASE [SOURCE_DIR]
+# --run runs COMMAND (a shell command, in the clone's top folder) instead of the test command, and
+# then does not check the set-up; --out DIR mounts the host's DIR as /root/out in the chroot, for
+# what COMMAND makes (scripts/release.sh builds its packages for other releases this way).
 # ARCH is a Debian architecture (default: the host's). One the host cannot run itself (arm64 on an
 # amd64 host, say) runs under QEMU's user mode: the kernel's binfmt_misc is given a handler for that
 # architecture's executables for the length of the run (see register_binfmt below), and the test
@@ -13,14 +16,24 @@
 # status is the first of those that fails. JOBS is passed on to the test command.
 set -euo pipefail
 
-usage() { echo "usage: $0 [--arch ARCH] RELEASE [SOURCE_DIR]" >&2; exit 2; }
+usage() { echo "usage: $0 [--arch ARCH] [--run COMMAND] [--out DIR] RELEASE [SOURCE_DIR]" >&2; exit 2; }
 host_arch=$(dpkg --print-architecture)
 arch=$host_arch
-if [[ ${1:-} == --arch ]]; then
+run=./scripts/test.sh
+out_dir=
+while [[ ${1:-} == --* ]]; do
   (($# >= 2)) || usage
-  arch=$2
+  case $1 in
+    --arch) arch=$2 ;;
+    --run) run=$2 ;;
+    --out)
+      out_dir=$(realpath "$2")
+      [[ -d $out_dir ]] || { echo "test-in-chroot: no folder $2" >&2; exit 2; }
+      ;;
+    *) usage ;;
+  esac
   shift 2
-fi
+done
 (($# >= 1 && $# <= 2)) || usage
 release=$1
 source_dir=${2:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -60,7 +73,8 @@ commit=$(git -C "$source_dir" rev-parse --verify HEAD) || { echo "test-in-chroot
 # even if this script is killed outright. The trap below still unmounts them in the normal case.
 if [[ -z ${TEST_IN_CHROOT_UNSHARED:-} ]] && command -v unshare >/dev/null &&
    unshare --mount --propagation private true 2>/dev/null; then
-  TEST_IN_CHROOT_UNSHARED=1 exec unshare --mount --propagation private "$BASH" "$0" --arch "$arch" "$release" "$source_dir"
+  TEST_IN_CHROOT_UNSHARED=1 exec unshare --mount --propagation private "$BASH" "$0" --arch "$arch" --run "$run" \
+    ${out_dir:+--out "$out_dir"} "$release" "$source_dir"
 fi
 
 # The host's archive: the first enabled "deb" source for the host's own release, in one-line
@@ -209,12 +223,13 @@ mount_in /dev/pts -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts
 mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"; mounts+=("$root/dev/ptmx")
 mount_in /dev/shm -t tmpfs -o mode=1777,nosuid,nodev tmpfs
 mount_in /tmp -t tmpfs -o mode=1777,nosuid,nodev tmpfs
+[[ -n $out_dir ]] && mount_in /root/out --bind "$out_dir"
 
 echo "== cloning $source_dir at $commit"
 git clone -q --no-hardlinks "$source_dir" "$root/root/tyreheight"
 git -C "$root/root/tyreheight" checkout -q --detach "$commit"
 
-echo "== ./scripts/test.sh in the $release $arch chroot${qemu_arch:+ under QEMU user mode}"
+echo "== $run in the $release $arch chroot${qemu_arch:+ under QEMU user mode}"
 start=$SECONDS
 # Under QEMU everything runs several times slower; the test command finds the emulator itself
 # and stretches the tests' fixed waits, by the factor TIME_FACTOR when it is given.
@@ -224,12 +239,12 @@ extra_env=()
 [[ -n ${JOBS:-} ]] && extra_env+=("JOBS=$JOBS")
 chroot "$root" /usr/bin/env -i HOME=/root CI=true LANG=C.UTF-8 TERM="${TERM:-dumb}" "${extra_env[@]}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  /bin/bash -c 'cd /root/tyreheight && exec ./scripts/test.sh' &
+  /bin/bash -c "cd /root/tyreheight && $run" &
 status=0
 wait $! || status=$?
-echo "== test command in the $release $arch chroot exited with $status after $((SECONDS - start)) s"
+echo "== $run in the $release $arch chroot exited with $status after $((SECONDS - start)) s"
 # A second set-up must find everything installed, for the test command and so for the run command.
-if ((status == 0)); then
+if ((status == 0)) && [[ $run == ./scripts/test.sh ]]; then
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     /root/tyreheight/scripts/setup.sh --check || status=$?
 fi

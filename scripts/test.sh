@@ -4,7 +4,8 @@
 # tests, the core under ASan+UBSan, a short libFuzzer run, the core's portable tests
 # cross-built for six architectures and run under QEMU, and the Windows build
 # (MinGW-w64) with its tests under Wine, and the web build (WebAssembly) with its
-# tests under node and in headless Chromium. What cannot run here is skipped by name, with
+# tests under node and in headless Chromium; then the release files, built twice, must be
+# the same bytes. What cannot run here is skipped by name, with
 # its reason; the summary at the end lists every step, what it left out, and its time.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,6 +25,7 @@ if [[ $arch != amd64 ]]; then
     not_here[$preset]="a cross build writes its vectors with the build machine's x87 unit, and its compilers are Debian's for an x86-64 build machine"
   done
   not_here[windows]="Wine runs the x86-64 Windows build only on an x86-64 machine"
+  not_here[reproducible]="it builds the Windows files too, whose compilers are Debian's for an x86-64 machine; scripts/release.sh builds and compares this architecture's package twice itself"
 fi
 
 # Under an emulator's user mode (QEMU's: an emulated container, the arm64 chroot) everything
@@ -124,3 +126,15 @@ step windows scripts/test-windows.sh
 echo "== web build (WebAssembly) and the page in headless Chromium"
 # "web" is in not_here when the machine has no ptrace (see the ASan probe above).
 step web scripts/test-web.sh
+
+echo "== release files built twice, in other folders and at other times, compared"
+# The program preset's Debian package, the Windows installer and ZIP, and the web site:
+# two builds of the working tree's sources must give the same bytes (scripts/build-twice.sh).
+reproducible() {
+  local dir rc=0
+  dir=$(mktemp -d)
+  scripts/build-twice.sh "$dir" deb windows web || rc=$?
+  rm -rf "$dir"
+  return "$rc"
+}
+step reproducible reproducible

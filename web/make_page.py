@@ -4,7 +4,7 @@
     make_page.py --form Unit3.ui --template index.html.in --style style.css
                  --script page.js --loader LOADER.js --wasm MODULE.wasm
                  --sw sw.js.in --asset NAME=PATH... --text LABEL=TEXT...
-                 --site DIR --single FILE
+                 --version VERSION --site DIR --single FILE
 
 The form description (Qt Designer's format, also read by the Qt and Win32
 front ends) is the one source of the layout and texts: the page's controls,
@@ -152,7 +152,7 @@ def one(pattern, text, what):
 
 def main():
     ap = argparse.ArgumentParser()
-    for option in ("form", "template", "style", "script", "loader", "wasm", "sw", "site", "single"):
+    for option in ("form", "template", "style", "script", "loader", "wasm", "sw", "site", "single", "version"):
         ap.add_argument("--" + option, required=True)
     ap.add_argument("--asset", action="append", default=[], help="NAME=PATH, copied into the site")
     ap.add_argument("--text", action="append", default=[], help="LABEL=TEXT")
@@ -174,6 +174,8 @@ def main():
     manifest = {
         "name": form.caption,
         "short_name": form.caption,
+        # Not a member browsers read: what release of the program the site is.
+        "version": args.version,
         "lang": lang,
         "start_url": "./",
         "scope": "./",

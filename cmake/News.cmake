@@ -1,0 +1,86 @@
+# Reads NEWS, the release history, newest entry first (its own head says the
+# format). Sets:
+#   TYREHEIGHT_RELEASE_DATE           the newest entry's day, YYYY-MM-DD
+#   TYREHEIGHT_RELEASE_DATE_RFC2822   the same day at 12:00 UTC, as Debian's changelog writes it
+#   TYREHEIGHT_NEWS_DEBIAN_CHANGELOG  every entry as a Debian changelog entry; the
+#                                     maintainer is @TYREHEIGHT_PACKAGE_MAINTAINER@,
+#                                     filled in by the packaging (file(CONFIGURE))
+# The newest entry must be the project's version: the version lives in project()
+# alone, and a release without its entry does not configure.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/NEWS")
+file(READ "${PROJECT_SOURCE_DIR}/NEWS" news)
+
+# A day as Debian's changelog writes it: "Tue, 22 Dec 2026 12:00:00 +0000". The weekday
+# from the days since 1970-01-01 (a Thursday), counted as in the proleptic Gregorian
+# calendar (years from March, so that the leap day ends a year).
+function(tyreheight_rfc2822_noon day out)
+  string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" ok "${day}")
+  if(NOT ok)
+    message(FATAL_ERROR "NEWS: '${day}' is not a day as YYYY-MM-DD")
+  endif()
+  math(EXPR y "${CMAKE_MATCH_1}")
+  math(EXPR m "${CMAKE_MATCH_2}")  # math() reads "08" as decimal 8
+  math(EXPR d "${CMAKE_MATCH_3}")
+  if(m LESS_EQUAL 2)
+    math(EXPR y "${y} - 1")
+    math(EXPR mp "${m} + 9")
+  else()
+    math(EXPR mp "${m} - 3")
+  endif()
+  math(EXPR era "${y} / 400")
+  math(EXPR yoe "${y} - ${era} * 400")
+  math(EXPR doy "(153 * ${mp} + 2) / 5 + ${d} - 1")
+  math(EXPR days "${era} * 146097 + ${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy} - 719468")
+  math(EXPR weekday "(${days} + 4) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  list(GET weekdays ${weekday} wd)
+  math(EXPR month_index "${m} - 1")
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET months ${month_index} mon)
+  set(${out} "${wd}, ${CMAKE_MATCH_3} ${mon} ${CMAKE_MATCH_1} 12:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+set(version_re "\n([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9-]+)\\)\n")
+string(REGEX MATCHALL "${version_re}" news_headers "\n${news}")
+if(NOT news_headers)
+  message(FATAL_ERROR "NEWS: no entry \"VERSION (YYYY-MM-DD)\"")
+endif()
+set(TYREHEIGHT_NEWS_DEBIAN_CHANGELOG "")
+set(rest "\n${news}")
+set(first ON)
+foreach(header IN LISTS news_headers)
+  string(REGEX MATCH "${version_re}" _ "${header}")
+  set(version "${CMAKE_MATCH_1}")
+  set(day "${CMAKE_MATCH_2}")
+  tyreheight_rfc2822_noon("${day}" when)
+  if(first)
+    if(NOT version STREQUAL PROJECT_VERSION)
+      message(FATAL_ERROR "NEWS: the newest entry is ${version}, the project's version is ${PROJECT_VERSION}")
+    endif()
+    set(TYREHEIGHT_RELEASE_DATE "${day}")
+    set(TYREHEIGHT_RELEASE_DATE_RFC2822 "${when}")
+    set(first OFF)
+  endif()
+  # This entry's items: from after its header to the next header, blank lines around them dropped.
+  string(FIND "${rest}" "${header}" at)
+  string(LENGTH "${header}" header_length)
+  math(EXPR at "${at} + ${header_length}")
+  string(SUBSTRING "${rest}" ${at} -1 rest)
+  string(REGEX MATCH "\n[0-9]+\\.[0-9]+\\.[0-9]+ \\([0-9-]+\\)\n" next "${rest}")
+  if(next)
+    string(FIND "${rest}" "${next}" end)
+    string(SUBSTRING "${rest}" 0 ${end} items)
+  else()
+    set(items "${rest}")
+  endif()
+  string(STRIP "${items}" items)
+  if(NOT items MATCHES "^\\* ")
+    message(FATAL_ERROR "NEWS: the entry for ${version} has no items (\"  * ...\")")
+  endif()
+  if(NOT TYREHEIGHT_NEWS_DEBIAN_CHANGELOG STREQUAL "")
+    string(APPEND TYREHEIGHT_NEWS_DEBIAN_CHANGELOG "\n")
+  endif()
+  string(APPEND TYREHEIGHT_NEWS_DEBIAN_CHANGELOG
+    "tyreheight (${version}) unstable; urgency=medium\n\n  ${items}\n\n"
+    " -- @TYREHEIGHT_PACKAGE_MAINTAINER@  ${when}\n")
+endforeach()
