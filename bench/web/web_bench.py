@@ -196,8 +196,8 @@ def main():
         with open(os.path.join(served, "one-label.html"), "w", encoding="utf-8") as f:
             f.write(ONE_LABEL)
         site = webpage.Site(served)
-        browser = webpage.Browser()
-        print("headless Chromium %s" % browser.driver.capabilities.get("browserVersion"))
+        browser = webpage.Browser.start("chromium")
+        print("headless Chromium %s" % browser.version)
         # One visit with the service worker out of the way: what the page asks for.
         browser.cdp("Network.enable")
         browser.cdp("Network.setBypassServiceWorker", {"bypass": True})

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""The web page end to end, in headless Chromium driven through chromedriver.
+"""The web page end to end, in one desktop browser engine.
 
-    page_test.py --site build/web/site --single build/web/tyreheight.html \\
+    page_test.py --engine chromium|firefox|webkit --site build/web/site \\
+                 --single build/web/tyreheight.html \\
                  --about LINE --about LINE --about LINE --about LINE [unittest options]
 
 The site is served on 127.0.0.1 by a private server; --about gives the about
-page's four lines as the build composed them.
+page's four lines as the build composed them. The engines and what each cannot
+be made to do are in webpage.py: a test that needs that is skipped, its reason
+naming the engine.
 """
 
 import argparse
@@ -22,13 +25,11 @@ import time
 import unittest
 import urllib.parse
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webpage  # noqa: E402
+from webpage import Keys  # noqa: E402
 
+ENGINE = None
 SITE = None
 SINGLE = None
 ABOUT = None
@@ -139,7 +140,7 @@ class PageCase(unittest.TestCase):
     def setUpClass(cls):
         cls.site = webpage.Site(SITE)
         try:
-            cls.browser = webpage.Browser(lang=cls.lang, size=cls.size)
+            cls.browser = webpage.Browser.start(ENGINE, lang=cls.lang, size=cls.size)
         except Exception:
             cls.site.stop()
             raise
@@ -154,6 +155,13 @@ class PageCase(unittest.TestCase):
 
     # --- helpers
 
+    def need(self, feature):
+        """Skips the test where this engine cannot do `feature`, saying why."""
+        try:
+            webpage.Browser.kind(ENGINE).need(feature)
+        except webpage.Unsupported as e:
+            self.skipTest(str(e))
+
     def js(self, script, *args):
         return self.browser.js(script, *args)
 
@@ -161,13 +169,7 @@ class PageCase(unittest.TestCase):
         return self.browser.element(element_id)
 
     def keys(self, *keys, modifier=None):
-        chain = ActionChains(self.browser.driver)
-        if modifier:
-            chain.key_down(modifier)
-        chain.send_keys(*keys)
-        if modifier:
-            chain.key_up(modifier)
-        chain.perform()
+        self.browser.keys(*keys, modifier=modifier)
 
     def set_boxes(self, *texts):
         """Puts texts into Edit1, Edit2, Edit3 (and Edit4 if given) as typing would."""
@@ -217,9 +219,9 @@ class PageCase(unittest.TestCase):
         self.assertEqual(state["buttons"], ["OK"])
         self.assertTrue(state["okFocused"], "OK does not hold the focus")
         self.assertTrue(state["icon"], "no icon in the box")
-        box = self.browser.driver.find_element(By.CSS_SELECTOR, "dialog[open]")
-        self.assertEqual(box.accessible_name, APP_TITLE)
-        self.assertEqual(box.aria_role, "alertdialog")
+        self.assertTrue(self.browser.has_accessible(self.browser.find("dialog[open]"),
+                                                    role="alertdialog", name=APP_TITLE),
+                        "the open box is not an alertdialog named " + APP_TITLE)
 
     def check_layout(self):
         """Every control where its window rectangle puts it under one scale."""
@@ -251,7 +253,7 @@ class PageCase(unittest.TestCase):
 class DesktopPage(PageCase):
 
     def test_document(self):
-        self.assertEqual(self.browser.driver.title, webpage.TITLE)
+        self.assertEqual(self.browser.title(), webpage.TITLE)
         self.assertEqual(self.js("return document.documentElement.lang"), "ru")
         self.assertEqual(
             self.js("return document.querySelector('meta[name=viewport]').content"),
@@ -331,7 +333,7 @@ class DesktopPage(PageCase):
 
     def test_boxes(self):
         # As loaded, before anything is clicked.
-        self.browser.driver.get(self.site.url("/"))
+        self.browser.get(self.site.url("/"))
         self.assertEqual(self.js("return ['Edit1', 'Edit2', 'Edit3', 'Edit4'].map(id =>"
                                  " document.getElementById(id).value)"), ["0"] * 4)
         self.browser.wait_ready()
@@ -343,7 +345,8 @@ class DesktopPage(PageCase):
                 self.assertIsNone(e.get_attribute("maxlength"))
                 self.assertEqual(self.js("return arguments[0].labels.length === 1 && "
                                          "arguments[0].labels[0].id", e), "Label%d" % i)
-                self.assertEqual(e.accessible_name, FIRST_PAGE_TEXTS["Label%d" % i])
+                self.assertTrue(self.browser.has_accessible(
+                    e, name=FIRST_PAGE_TEXTS["Label%d" % i]), "%s is not named by its label" % box)
 
         # Tab order from the tab strip, each box's whole text selected on the way.
         self.set_boxes("205", "55", "16", "635")
@@ -441,7 +444,7 @@ class DesktopPage(PageCase):
                 self.assert_error_box(state, message)
                 self.assertEqual(result, "typed here")
                 if closing == "OK":
-                    self.browser.driver.find_element(By.CSS_SELECTOR, "dialog[open] button").click()
+                    self.browser.find("dialog[open] button").click()
                 else:
                     self.keys(Keys.ENTER if closing == "Enter" else Keys.ESCAPE)
                 self.wait_for(lambda: self.dialog() is None)
@@ -494,21 +497,16 @@ class DesktopPage(PageCase):
         self.assertEqual(self.value("Edit4"), "0")
 
     def test_separator_follows_the_language(self):
+        self.need("language change")
         self.assertEqual(self.js("return navigator.languages[0]").split("-")[0], "en")
         self.assertEqual(self.calculate("205", "55", "16.5"), ("648", None))
         _, state = self.calculate("205", "55", "16,5")
         self.assert_error_box(state, not_valid("16,5"))
         self.close_dialog()
-        # The language changes while the page is open. Chromium changes
-        # navigator.languages on DevTools' word but sends no languagechange
-        # event itself, so the test sends it.
-        agent = self.js("return navigator.userAgent")
-        self.browser.cdp("Emulation.setUserAgentOverride",
-                         {"userAgent": agent, "acceptLanguage": "ru-RU,ru"})
-        self.addCleanup(self.browser.cdp, "Emulation.setUserAgentOverride",
-                        {"userAgent": agent, "acceptLanguage": "en-US,en"})
+        # The language changes while the page is open.
+        self.browser.set_language("ru-RU,ru")
+        self.addCleanup(self.browser.set_language, "en-US,en")
         self.assertEqual(self.js("return navigator.languages[0]"), "ru-RU")
-        self.js("window.dispatchEvent(new Event('languagechange'))")
         self.assertEqual(self.calculate("205", "55", "16,5"), ("648", None))
         _, state = self.calculate("205", "55", "16.5")
         self.assert_error_box(state, not_valid("16.5"))
@@ -518,7 +516,10 @@ class DesktopPage(PageCase):
         print("\nlayout scale at %dx%d: %.3f" % (self.size + (scale,)), file=sys.stderr)
 
     def test_nothing_from_elsewhere(self):
+        for feature in ["requests", "console", "violations"]:
+            self.need(feature)
         self.browser.requested_urls()
+        self.browser.console_errors()
         self.browser.open(self.site.url("/"))
         self.calculate("abc", "55", "16")
         self.close_dialog()
@@ -529,8 +530,10 @@ class DesktopPage(PageCase):
         for url in urls:
             self.assertTrue(url.startswith((self.site.origin + "/", "data:",
                                             "blob:" + self.site.origin + "/")), url[:100])
-        self.assertEqual(self.js("return window.__violations"), [])
+        self.assertEqual(self.browser.violations(), [])
         self.assertEqual(self.browser.console_errors(), [])
+
+    def test_content_security_policy(self):
         csp = self.js("const m = document.querySelector("
                       "'meta[http-equiv=\"Content-Security-Policy\" i]'); return m && m.content")
         self.assertIsNotNone(csp, "no Content-Security-Policy meta")
@@ -572,11 +575,10 @@ class PhonePage(PageCase):
         """A finger's tap on the middle of the element, as the touch screen sends it."""
         x, y = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
                        "return [r.left + r.width / 2, r.top + r.height / 2]", element_id)
-        self.browser.cdp("Input.dispatchTouchEvent",
-                         {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.browser.tap(x, y)
 
     def test_taps(self):
+        self.need("touch")
         self.set_boxes("205", "55", "16", "0")
         for box in ["Edit1", "Edit3", "Edit4"]:
             with self.subTest(tap=box):
@@ -641,7 +643,7 @@ class Offline(PageCase):
         for path in ["/", "/index.html"]:
             with self.subTest(path=path):
                 self.browser.open(self.site.url(path))
-                self.assertEqual(self.browser.driver.title, webpage.TITLE)
+                self.assertEqual(self.browser.title(), webpage.TITLE)
                 self.assertEqual(self.calculate("205", "55", "16"), ("635", None))
                 _, state = self.calculate("205", "55", "qq")
                 self.assert_error_box(state, not_valid("qq"))
@@ -654,7 +656,7 @@ class SingleFile(PageCase):
     def setUpClass(cls):
         cls.directory = tempfile.mkdtemp(prefix="tyreheight-single-")
         shutil.copy(SINGLE, cls.directory)
-        cls.browser = webpage.Browser()
+        cls.browser = webpage.Browser.start(ENGINE)
 
     @classmethod
     def tearDownClass(cls):
@@ -662,19 +664,28 @@ class SingleFile(PageCase):
         shutil.rmtree(cls.directory, ignore_errors=True)
 
     def setUp(self):
-        self.browser.requested_urls()
         self.url = "file://" + os.path.join(self.directory, os.path.basename(SINGLE))
         self.browser.open(self.url)
 
     def test_from_the_disk(self):
-        self.assertEqual(self.browser.driver.title, webpage.TITLE)
+        self.assertEqual(self.browser.title(), webpage.TITLE)
         self.assertEqual(self.calculate("205", "55", "16"), ("635", None))
         _, state = self.calculate("abc", "55", "16")
         self.assert_error_box(state, not_valid("abc"))
         self.close_dialog()
+
+    def test_nothing_from_elsewhere(self):
+        for feature in ["requests", "violations"]:
+            self.need(feature)
+        self.browser.requested_urls()
+        self.browser.open(self.url)
+        self.calculate("abc", "55", "16")
+        self.close_dialog()
         for url in self.browser.requested_urls():
             self.assertTrue(url == self.url or url.startswith(("data:", "blob:")), url[:100])
-        self.assertEqual(self.js("return window.__violations"), [])
+        self.assertEqual(self.browser.violations(), [])
+
+    def test_content_security_policy(self):
 
         # Its script is allowed by its hash, and nothing else inline is.
         class Scripts(html.parser.HTMLParser):
@@ -712,15 +723,16 @@ class SingleFile(PageCase):
 
 
 def main():
-    global SITE, SINGLE, ABOUT
+    global ENGINE, SITE, SINGLE, ABOUT
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--engine", choices=webpage.ENGINES, required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--single", required=True)
     parser.add_argument("--about", action="append", required=True)
     args, rest = parser.parse_known_args()
     if len(args.about) != 4:
         parser.error("--about takes the about page's four lines")
-    SITE, SINGLE, ABOUT = args.site, args.single, args.about
+    ENGINE, SITE, SINGLE, ABOUT = args.engine, args.site, args.single, args.about
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -23,14 +23,14 @@ def main():
     site_dir, out = sys.argv[1:]
     os.makedirs(out, exist_ok=True)
     site = webpage.Site(site_dir)
-    browser = webpage.Browser(size=(1280, 800))
+    browser = webpage.Browser.start("chromium", size=(1280, 800))
     try:
         def save(name):
             path = os.path.join(out, name)
             # Two frames, so that what was just changed is drawn.
             browser.js_async("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
             with open(path, "wb") as f:
-                f.write(browser.driver.get_screenshot_as_png())
+                f.write(browser.screenshot_png())
             print("screenshots:", path)
 
         browser.viewport(1280, 800)
