@@ -19,6 +19,7 @@ import json
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -107,6 +108,28 @@ return {
 """
 
 
+def axe_source():
+    """axe-core's script, from the folder the set-up installs the tests' npm packages in."""
+    top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    folder = subprocess.run([os.path.join(top, "scripts", "npm.sh"), "dir"], check=True,
+                            stdout=subprocess.PIPE, text=True).stdout.strip()
+    path = os.path.join(folder, "node_modules", "axe-core", "axe.min.js")
+    if not os.path.exists(path):
+        raise AssertionError("no axe-core at %s: scripts/setup.sh web installs it" % path)
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+# axe-core's rules over the whole document; what each violation is and where.
+AXE_RUN = """
+const done = arguments[arguments.length - 1];
+axe.run(document, {resultTypes: ['violations']}).then(
+    r => done(r.violations.map(v => v.id + ' (' + v.impact + '): ' +
+                               v.nodes.map(n => n.target.join(' ')).join(', '))),
+    e => done('axe failed: ' + e));
+"""
+
+
 def fit_scale(rects, expected, scale=None):
     """Least-squares fit of measured = origin + scale × expected over the
     rectangles' edges, x and y with their own origins and one common scale
@@ -155,10 +178,10 @@ class PageCase(unittest.TestCase):
 
     # --- helpers
 
-    def need(self, feature):
-        """Skips the test where this engine cannot do `feature`, saying why."""
+    def need(self, *features):
+        """Skips the test where this engine cannot do one of `features`, saying why."""
         try:
-            webpage.Browser.kind(ENGINE).need(feature)
+            webpage.Browser.kind(ENGINE).need(*features)
         except webpage.Unsupported as e:
             self.skipTest(str(e))
 
@@ -222,6 +245,24 @@ class PageCase(unittest.TestCase):
         self.assertTrue(self.browser.has_accessible(self.browser.find("dialog[open]"),
                                                     role="alertdialog", name=APP_TITLE),
                         "the open box is not an alertdialog named " + APP_TITLE)
+
+    def check_accessibility(self):
+        """No axe-core violation on each page, nor with the error box open.
+        axe-core is put into the page by the driver's script evaluation, which
+        the page's CSP does not govern (it allows only the page's own scripts)."""
+        if not self.js("return typeof axe === 'object'"):
+            self.js(axe_source())
+        self.assertEqual(self.js("return typeof axe"), "object")
+        for page, _ in PAGES:
+            with self.subTest(page=page):
+                self.js("document.querySelector('[aria-controls=' + arguments[0] + ']').click()", page)
+                self.assertEqual(self.browser.js_async(AXE_RUN), [])
+        self.js("document.querySelector('[aria-controls=TabSheet1]').click()")
+        _, state = self.calculate("205", "55", "x" * 300)
+        self.assertIsNotNone(state)
+        with self.subTest(page="error box"):
+            self.assertEqual(self.browser.js_async(AXE_RUN), [])
+        self.close_dialog()
 
     def check_layout(self):
         """Every control where its window rectangle puts it under one scale."""
@@ -515,9 +556,11 @@ class DesktopPage(PageCase):
         scale = self.check_layout()
         print("\nlayout scale at %dx%d: %.3f" % (self.size + (scale,)), file=sys.stderr)
 
+    def test_accessibility(self):
+        self.check_accessibility()
+
     def test_nothing_from_elsewhere(self):
-        for feature in ["requests", "console", "violations"]:
-            self.need(feature)
+        self.need("requests", "console", "violations")
         self.browser.requested_urls()
         self.browser.console_errors()
         self.browser.open(self.site.url("/"))
@@ -570,6 +613,9 @@ class PhonePage(PageCase):
         self.assertEqual(got, [360, True, []])
         scale = self.check_layout()
         self.assertGreater(scale * WINDOW[0], 300, "the page does not use the screen's width")
+
+    def test_accessibility(self):
+        self.check_accessibility()
 
     def tap(self, element_id):
         """A finger's tap on the middle of the element, as the touch screen sends it."""
@@ -675,8 +721,7 @@ class SingleFile(PageCase):
         self.close_dialog()
 
     def test_nothing_from_elsewhere(self):
-        for feature in ["requests", "violations"]:
-            self.need(feature)
+        self.need("requests", "violations")
         self.browser.requested_urls()
         self.browser.open(self.url)
         self.calculate("abc", "55", "16")

@@ -32,6 +32,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import warnings
 
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
@@ -144,9 +145,10 @@ class Browser:
         return Browser.kind(engine)(**options)
 
     @classmethod
-    def need(cls, feature):
-        if feature in cls.cannot:
-            raise Unsupported("%s: %s" % (cls.engine, cls.cannot[feature]))
+    def need(cls, *features):
+        reasons = [cls.cannot[f] for f in features if f in cls.cannot]
+        if reasons:
+            raise Unsupported("%s: %s" % (cls.engine, "; ".join(reasons)))
 
     # --- what each engine provides
     version = None
@@ -469,6 +471,9 @@ class WebKit(_Selenium):
             "TYREHEIGHT_MINIBROWSER", "/usr/lib/*/webkit2gtk-4.1/MiniBrowser",
             "/usr/lib/*/webkitgtk-6.0/MiniBrowser")
         options.add_argument("--automation")
+        # Selenium 4.8's own WebKitGTK capabilities still carry "platform",
+        # and it says so on every start.
+        warnings.filterwarnings("ignore", "platform is not a w3c capability")
         self.service = Service(_program("TYREHEIGHT_WEBKITWEBDRIVER", "WebKitWebDriver"), env=env)
         self.service.start()
         try:
@@ -483,8 +488,12 @@ class WebKit(_Selenium):
         self.zoom = self.driver.zoom = zoom
 
     def viewport(self, width, height, scale=1, mobile=False):
-        # The page at `scale` zoom when the window is then wide enough, else more.
-        zoom = max(scale, 447 / width)
+        # Zoomed only as far as the window's least width needs: the zoom is no
+        # device pixel ratio (devicePixelRatio stays 1), and text drawn at
+        # twice the size with GTK's hinting is wider than at the page's size
+        # (at 360 CSS pixels and a zoom of 2 the tab strip stood 3.6 px wider
+        # than the form), which no phone's screen does.
+        zoom = max(1, 447 / width)
         if zoom != self.zoom:
             self._start(zoom)
         # The toolbar's height is what the window has beyond the page.
