@@ -153,17 +153,31 @@ def fit_scale(rects, expected, scale=None):
     return scale, ox, oy, worst
 
 
+def start_browser(**options):
+    """The engine's browser; a class whose options the engine cannot take is skipped."""
+    try:
+        browser = webpage.Browser.start(ENGINE, **options)
+    except webpage.Unsupported as e:
+        raise unittest.SkipTest(str(e))
+    if not getattr(start_browser, "said", False):
+        print("\n%s %s" % (ENGINE, browser.version), file=sys.stderr)
+        start_browser.said = True
+    return browser
+
+
 class PageCase(unittest.TestCase):
     """One browser for the class, the site served for it, the page fresh per test."""
 
     lang = None
     size = (1280, 800)
+    minimum_font_size = None
 
     @classmethod
     def setUpClass(cls):
         cls.site = webpage.Site(SITE)
         try:
-            cls.browser = webpage.Browser.start(ENGINE, lang=cls.lang, size=cls.size)
+            cls.browser = start_browser(lang=cls.lang, size=cls.size,
+                                        minimum_font_size=cls.minimum_font_size)
         except Exception:
             cls.site.stop()
             raise
@@ -702,7 +716,7 @@ class SingleFile(PageCase):
     def setUpClass(cls):
         cls.directory = tempfile.mkdtemp(prefix="tyreheight-single-")
         shutil.copy(SINGLE, cls.directory)
-        cls.browser = webpage.Browser.start(ENGINE)
+        cls.browser = start_browser()
 
     @classmethod
     def tearDownClass(cls):
