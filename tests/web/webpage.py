@@ -408,7 +408,8 @@ class WebKit(_Selenium):
 
     engine = "webkit"
     cannot = {
-        "touch": "WebKitWebDriver cannot send touch input, nor make the page see a touch screen",
+        "touch": "WebKitWebDriver sends a finger's pointer actions as a mouse's, and the page"
+                 " sees no touch screen",
         "language change": "WebKitGTK takes its language from the process's environment, at start",
         "console": "WebKitWebDriver keeps no console log",
         "requests": "WebKitWebDriver keeps no log of the requests",
@@ -587,10 +588,7 @@ class Firefox(Browser):
     fresh profile whose prefs are written here."""
 
     engine = "firefox"
-    cannot = {
-        "language change": "Firefox changes navigator.languages only with its intl prefs,"
-                           " which WebDriver BiDi cannot set while it runs",
-    }
+    cannot = {}
 
     def __init__(self, lang=None, size=(1280, 800), minimum_font_size=None):
         self.profile = tempfile.mkdtemp(prefix="tyreheight-firefox-")
@@ -778,6 +776,13 @@ class Firefox(Browser):
                       "actions": [{"type": "pointerMove", "x": round(x), "y": round(y)},
                                   {"type": "pointerDown", "button": 0},
                                   {"type": "pointerUp", "button": 0}]})
+
+    def set_language(self, lang):
+        # WebDriver BiDi's locale override changes navigator.languages (to its
+        # one language) but sends no languagechange event, so it is sent here.
+        self.bidi.send("emulation.setLocaleOverride", contexts=[self.context],
+                       locale=lang.split(",")[0])
+        self.js("window.dispatchEvent(new Event('languagechange'))")
 
     def _flush(self):
         # Events come before the answer to a command sent after them.
