@@ -170,14 +170,14 @@ class PageCase(unittest.TestCase):
 
     lang = None
     size = (1280, 800)
-    minimum_font_size = None
+    min_font_size = None
 
     @classmethod
     def setUpClass(cls):
         cls.site = webpage.Site(SITE)
         try:
             cls.browser = start_browser(lang=cls.lang, size=cls.size,
-                                        minimum_font_size=cls.minimum_font_size)
+                                        min_font_size=cls.min_font_size)
         except Exception:
             cls.site.stop()
             raise

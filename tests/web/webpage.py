@@ -125,7 +125,7 @@ class Unsupported(Exception):
 
 class Browser:
     """A browser with a fresh profile. `lang` is its language, `size` the
-    window's inner size in CSS pixels, `minimum_font_size` the smallest font
+    window's inner size in CSS pixels, `min_font_size` the smallest font
     size in CSS pixels it draws (as a reader with poor sight sets it)."""
 
     engine = None
@@ -294,7 +294,7 @@ class Chromium(_Selenium):
     engine = "chromium"
     cannot = {}
 
-    def __init__(self, lang=None, size=(1280, 800), minimum_font_size=None):
+    def __init__(self, lang=None, size=(1280, 800), min_font_size=None):
         self.profile = tempfile.mkdtemp(prefix="tyreheight-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = _program("TYREHEIGHT_CHROMIUM", "chromium")
@@ -310,8 +310,8 @@ class Chromium(_Selenium):
         if lang:
             options.add_argument("--lang=" + lang)
             prefs["intl.accept_languages"] = lang
-        if minimum_font_size:
-            prefs["webkit.webprefs.minimum_font_size"] = minimum_font_size
+        if min_font_size:
+            prefs["webkit.webprefs.minimum_font_size"] = min_font_size
         if prefs:
             options.add_experimental_option("prefs", prefs)
         # The performance log holds every request the browser makes, any origin.
@@ -420,8 +420,8 @@ class WebKit(_Selenium):
     # The screen: room for a phone's screen at two device pixels per CSS pixel.
     SCREEN = (2600, 2600)
 
-    def __init__(self, lang=None, size=(1280, 800), minimum_font_size=None):
-        if minimum_font_size:
+    def __init__(self, lang=None, size=(1280, 800), min_font_size=None):
+        if min_font_size:
             self.need("minimum font size")
         self.profile = tempfile.mkdtemp(prefix="tyreheight-webkit-")
         self.lang = lang
@@ -590,7 +590,7 @@ class Firefox(Browser):
     engine = "firefox"
     cannot = {}
 
-    def __init__(self, lang=None, size=(1280, 800), minimum_font_size=None):
+    def __init__(self, lang=None, size=(1280, 800), min_font_size=None):
         self.profile = tempfile.mkdtemp(prefix="tyreheight-firefox-")
         self.process = self.bidi = None
         prefs = {
@@ -615,10 +615,10 @@ class Firefox(Browser):
         if lang:
             prefs["intl.accept_languages"] = lang
             prefs["intl.locale.requested"] = lang
-        if minimum_font_size:
+        if min_font_size:
             # The minimum for each script the page's texts are in.
             for group in ("x-western", "x-cyrillic"):
-                prefs["font.minimum-size." + group] = minimum_font_size
+                prefs["font.minimum-size." + group] = min_font_size
         with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as f:
             for name, value in prefs.items():
                 f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
