@@ -8,7 +8,7 @@
 
 The form description (Qt Designer's format, also read by the Qt and Win32
 front ends) is the one source of the layout and texts: the page's controls,
-their rectangles (as CSS properties in desktop pixels) and the tab
+their rectangles (as each page's grid, in desktop pixels) and the tab
 order come from it. --text fills the labels the description leaves empty
 (the about lines, set at build time).
 
@@ -33,6 +33,11 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
 import form_description  # noqa: E402
 from form_description import fail, rect_of, alignment, buddy_of, is_picture  # noqa: E402
+
+# The boxes the button reads.
+NUMBER_BOXES = ("Edit1", "Edit2", "Edit3")
+# The least room between a label's text and a control to its right.
+LABEL_GAP = 4
 
 
 class Form(form_description.Form):
@@ -64,8 +69,11 @@ class Form(form_description.Form):
                 return f'<label id="{name}" class="{klass}" for="{buddy}">{text}</label>'
             return f'<div id="{name}" class="{klass}">{text}</div>'
         if cls == "QLineEdit":
+            # The boxes the button reads take numbers: a phone offers its
+            # keyboard of digits and separators (any text can still be typed).
+            mode = ' inputmode="decimal"' if name in NUMBER_BOXES else ""
             return (f'<input id="{name}" class="control edit" type="text" value="{esc(self.text(widget), quote=True)}"'
-                    ' autocomplete="off" autocapitalize="off" spellcheck="false">')
+                    f' autocomplete="off" autocapitalize="off" spellcheck="false"{mode}>')
         if cls == "QPushButton":
             return f'<button id="{name}" class="control button" type="button">{esc(self.text(widget))}</button>'
         fail(f"{name}: no page control for class {cls}")
@@ -90,14 +98,42 @@ class Form(form_description.Form):
         return "\n".join(lines)
 
     def css(self):
-        rules = [f"/* Generated from {self.source} and the about picture: the sizes of the form and the picture"
-                 " and the controls' rectangles in desktop pixels. */",
+        """Each page is a grid whose lines are its controls' edges: a track is
+        at least the desktop pixels between two edges and grows with the text
+        it holds, so the form keeps its proportions until a text needs more
+        room, and then grows rather than cut it. A label that reaches into a
+        control to its right (Label3's rectangle runs under Edit3) ends its
+        grid area LABEL_GAP pixels before that control: its box still reaches
+        as far as before (--overhang), its text never does."""
+        rules = [f"/* Generated from {self.source} and the about picture: the sizes of the form and the picture,"
+                 " each page's grid and the controls' places in it, in desktop pixels. */",
                  f":root {{ --form-width: {self.width}; --form-height: {self.height};"
                  f" --picture-width: {self.picture_width}; --picture-height: {self.picture_height}; }}"]
+        # A page lies inside the tab control's frame: 4 pixels from its left,
+        # right and bottom edges, 28 below its top (the tab strip and the frame).
+        page_w, page_h = self.width - 8, self.height - 28
         for page in self.pages:
-            for c in page.findall("widget"):
+            controls = page.findall("widget")
+            areas = {}
+            for c in controls:
                 x, y, w, h = rect_of(c)
-                rules.append(f"#{c.get('name')} {{ --x: {x}; --y: {y}; --w: {w}; --h: {h}; }}")
+                right = x + w
+                if c.get("class") == "QLabel" and not is_picture(c):
+                    for other in controls:
+                        ox, oy, _, oh = rect_of(other)
+                        if other is not c and x < ox - LABEL_GAP < right and oy < y + h and y < oy + oh:
+                            right = ox - LABEL_GAP
+                areas[c.get("name")] = (x, y, right, y + h, x + w - right, w, h)
+            xs = sorted({0, page_w} | {a[0] for a in areas.values()} | {a[2] for a in areas.values()})
+            ys = sorted({0, page_h} | {a[1] for a in areas.values()} | {a[3] for a in areas.values()})
+
+            def tracks(edges):
+                return " ".join(f"minmax(calc({b - a}*var(--u)),max-content)" for a, b in zip(edges, edges[1:]))
+            rules.append(f"#{page.get('name')} {{ grid-template-columns: {tracks(xs)}; grid-template-rows: {tracks(ys)}; }}")
+            for name, (x0, y0, x1, y1, overhang, w, h) in areas.items():
+                extra = f" --overhang: {overhang};" if overhang else ""
+                rules.append(f"#{name} {{ grid-area: {ys.index(y0) + 1}/{xs.index(x0) + 1}/{ys.index(y1) + 1}/{xs.index(x1) + 1};"
+                             f" --w: {w}; --h: {h};{extra} }}")
         return "\n".join(rules) + "\n"
 
 

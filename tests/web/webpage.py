@@ -89,10 +89,12 @@ class Browser:
     """Headless Chromium through chromedriver, with a fresh profile.
 
     `lang` sets the browser's language (its --lang switch and its
-    accept-languages setting), `size` the window's inner size.
+    accept-languages setting), `size` the window's inner size,
+    `min_font_size` the reader's minimum font size in CSS pixels (the
+    browser's own setting, which no page style can lower).
     """
 
-    def __init__(self, lang=None, size=(1280, 800)):
+    def __init__(self, lang=None, size=(1280, 800), min_font_size=None):
         self.profile = tempfile.mkdtemp(prefix="tyreheight-web-")
         options = webdriver.ChromeOptions()
         options.binary_location = _program("TYREHEIGHT_CHROMIUM", "chromium")
@@ -104,9 +106,14 @@ class Browser:
         # Chromium's sandbox refuses to start as root; any other user keeps it.
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
+        prefs = {}
         if lang:
             options.add_argument("--lang=" + lang)
-            options.add_experimental_option("prefs", {"intl.accept_languages": lang})
+            prefs["intl.accept_languages"] = lang
+        if min_font_size:
+            prefs["webkit"] = {"webprefs": {"minimum_font_size": min_font_size}}
+        if prefs:
+            options.add_experimental_option("prefs", prefs)
         # The performance log holds every request the browser makes, any origin.
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
         service = Service(executable_path=_program("TYREHEIGHT_CHROMEDRIVER", "chromedriver"))
