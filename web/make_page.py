@@ -4,7 +4,7 @@
     make_page.py --form Unit3.ui --template index.html.in --style style.css
                  --script page.js --loader LOADER.js --wasm MODULE.wasm
                  --sw sw.js.in --asset NAME=PATH... --text LABEL=TEXT...
-                 --site DIR --single FILE
+                 --screenshot FORM_FACTOR=PATH... --site DIR --single FILE
 
 The form description (Qt Designer's format, also read by the Qt and Win32
 front ends) is the one source of the layout and texts: the page's controls,
@@ -14,7 +14,8 @@ order come from it. --text fills the labels the description leaves empty
 
 DIR gets what the site serves: index.html, tyreheight.css, tyreheight.js
 (the module's loader and the page's script), tyreheight.wasm, the manifest,
-the service worker and the assets. FILE is the same page as one file, its
+the service worker, the assets and the screenshots the manifest shows
+when the page is installed (narrow and wide). FILE is the same page as one file, its
 style, script, wasm and pictures inside it, allowed by their hashes.
 """
 import argparse
@@ -38,6 +39,11 @@ from form_description import fail, rect_of, alignment, buddy_of, is_picture  # n
 NUMBER_BOXES = ("Edit1", "Edit2", "Edit3")
 # The least room between a label's text and a control to its right.
 LABEL_GAP = 4
+# The name under the installed page's icon, where a phone shows about 12
+# characters ("tyre height"); the caption is its full name.
+SHORT_NAME = "Высота шины"
+# The page that says what to type where.
+HELP_PAGE = "TabSheet2"
 
 
 class Form(form_description.Form):
@@ -96,6 +102,18 @@ class Form(form_description.Form):
             lines.append("</div>")
         lines += ["</div>", "</div>"]
         return "\n".join(lines)
+
+    def description(self):
+        """The help page's lines as one text: "CAPTION. HEADING: FIELD,
+        FIELD, FIELD. REMARK." (each field's line is "- FIELD -")."""
+        page = next((p for p in self.pages if p.get("name") == HELP_PAGE), None)
+        if page is None:
+            fail(f"no help page {HELP_PAGE}")
+        heading, *fields, remark = [self.text(c) for c in self.ordered(page)]
+        items = [re.fullmatch(r"- (.+) -", f) for f in fields]
+        if not fields or not all(items):
+            fail(f"{HELP_PAGE}: the fields' lines are not \"- FIELD -\"")
+        return f"{self.caption}. {heading}: {', '.join(m.group(1) for m in items)}. {remark}."
 
     def css(self):
         """Each page is a grid whose lines are its controls' edges: a track is
@@ -166,6 +184,14 @@ def data_uri(path, kind):
     return f"data:{kind};base64," + base64.b64encode(read(path, "rb")).decode("ascii")
 
 
+def png_size(path):
+    """A PNG picture's width and height, from its header."""
+    data = read(path, "rb")[:24]
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail(f"{path}: not a PNG file")
+    return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+
+
 def jpeg_size(path):
     """A JPEG picture's width and height, from its frame header."""
     data = read(path, "rb")
@@ -192,11 +218,13 @@ def main():
         ap.add_argument("--" + option, required=True)
     ap.add_argument("--asset", action="append", default=[], help="NAME=PATH, copied into the site")
     ap.add_argument("--text", action="append", default=[], help="LABEL=TEXT")
+    ap.add_argument("--screenshot", action="append", default=[], help="FORM_FACTOR=PATH, a PNG file")
     args = ap.parse_args()
 
     texts = dict(t.split("=", 1) for t in args.text)
     assets = dict(a.split("=", 1) for a in args.asset)
-    for needed in ("wheel.svg", "wheel-192.png", "wheel-512.png", "tyre.jpg"):
+    screenshots = dict(a.split("=", 1) for a in args.screenshot)
+    for needed in ("wheel.svg", "wheel-192.png", "wheel-512.png", "wheel-maskable-512.png", "tyre.jpg"):
         if needed not in assets:
             fail(f"no --asset {needed}=PATH")
     form = Form(args.form, texts, jpeg_size(assets["tyre.jpg"]))
@@ -207,9 +235,12 @@ def main():
     lang = one(r'<html lang="([^"]+)"', template, "lang in the template")
     face = one(r"--face:\s*(#[0-9a-fA-F]+)", style_source, "--face colour in the style")
     script = read(args.loader).rstrip() + "\n" + read(args.script)
+    description = form.description()
     manifest = {
+        "id": "tyreheight",
         "name": form.caption,
-        "short_name": form.caption,
+        "short_name": SHORT_NAME,
+        "description": description,
         "lang": lang,
         "start_url": "./",
         "scope": "./",
@@ -220,6 +251,12 @@ def main():
             {"src": "wheel.svg", "sizes": "any", "type": "image/svg+xml"},
             {"src": "wheel-192.png", "sizes": "192x192", "type": "image/png"},
             {"src": "wheel-512.png", "sizes": "512x512", "type": "image/png"},
+            {"src": "wheel-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
+        ],
+        "screenshots": [
+            {"src": f"screenshot-{factor}.png", "sizes": "%dx%d" % png_size(path), "type": "image/png",
+             "form_factor": factor, "label": form.caption}
+            for factor, path in sorted(screenshots.items())
         ],
     }
 
@@ -227,6 +264,7 @@ def main():
         out = template
         for key, value in (("@CSP@", html.escape(csp, quote=False).replace('"', "&quot;")),
                            ("@CAPTION@", html.escape(form.caption)), ("@FACE@", face),
+                           ("@DESCRIPTION@", html.escape(description)),
                            ("@HEAD@", head), ("@FORM_NAME@", form.name), ("@FORM@", form.body(picture)),
                            ("@BODY_END@", body_end)):
             out = out.replace(key, value)
@@ -245,20 +283,28 @@ def main():
     }
     for name, path in assets.items():
         files[name] = read(path, "rb")
+    # The page asks for its own files with its build in the query, so that a
+    # service worker can answer it from that build's cache (see sw.js.in);
+    # the build is the digest of the site with the page's placeholder.
     files["index.html"] = page(
         "default-src 'self' 'wasm-unsafe-eval'",
         "\n".join(['<link rel="manifest" href="manifest.webmanifest">',
                    '<link rel="icon" href="wheel.svg" type="image/svg+xml">',
                    '<link rel="apple-touch-icon" href="wheel-192.png">',
-                   '<link rel="stylesheet" href="tyreheight.css">',
-                   '<script src="tyreheight.js" defer></script>']),
-        "", "tyre.jpg")
+                   '<link rel="stylesheet" href="tyreheight.css?build=@BUILD@">',
+                   '<script src="tyreheight.js?build=@BUILD@" defer></script>']),
+        "", "tyre.jpg?build=@BUILD@")
     digest = hashlib.sha256()
     for name in sorted(files):
         data = files[name]
         digest.update(name.encode() + b"\0" + (data if isinstance(data, bytes) else data.encode("utf-8")) + b"\0")
+    build = digest.hexdigest()[:16]
+    files["index.html"] = files["index.html"].replace("@BUILD@", build)
+    # The screenshots are for the browser's install dialog alone: not kept offline.
     cached = ["./"] + sorted(files)
-    files["sw.js"] = (read(args.sw).replace("@VERSION@", digest.hexdigest()[:16])
+    for factor, path in screenshots.items():
+        files[f"screenshot-{factor}.png"] = read(path, "rb")
+    files["sw.js"] = (read(args.sw).replace("@VERSION@", build)
                       .replace("@FILES@", json.dumps(cached, indent=2)))
     for name, data in files.items():
         write(os.path.join(site, name), data)

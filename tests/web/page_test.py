@@ -184,6 +184,11 @@ class PageCase(unittest.TestCase):
     def dialog(self):
         return self.js(DIALOG_STATE)
 
+    @staticmethod
+    def manifest():
+        with open(os.path.join(SITE, "manifest.webmanifest"), encoding="utf-8") as f:
+            return json.load(f)
+
     def wait_for(self, condition, timeout=5.0):
         deadline = time.monotonic() + timeout
         while True:
@@ -636,6 +641,8 @@ class Offline(PageCase):
         files = {"/" + os.path.relpath(os.path.join(d, f), self.site.directory).replace(os.sep, "/")
                  for d, _, names in os.walk(self.site.directory) for f in names}
         files.discard(urllib.parse.urlsplit(script).path)
+        # The install dialog's screenshots are not for offline use.
+        files -= {"/" + shot["src"] for shot in self.manifest()["screenshots"]}
         self.assertEqual(files - set(cached) - ({"/index.html"} if "/" in cached else set()), set())
         self.site.stop()
         for path in ["/", "/index.html"]:
