@@ -42,10 +42,14 @@ class Site:
     """The site directory served on 127.0.0.1 on a port the system picks.
 
     Every response says no-store, so after the server stops only the page's
-    service worker can give the page back. `requests` lists each request path.
+    service worker can give the page back; with cache_control=None it is
+    served as an ordinary static host serves files: Last-Modified from the
+    file, 304 to a request whose If-Modified-Since it still is, and no
+    Cache-Control, so that the browser keeps what it got as it sees fit.
+    `requests` lists each request path.
     """
 
-    def __init__(self, directory):
+    def __init__(self, directory, cache_control="no-store"):
         self.directory = os.path.abspath(directory)
         self.requests = []
         site = self
@@ -54,7 +58,8 @@ class Site:
             extensions_map = MIME_TYPES
 
             def end_headers(self):
-                self.send_header("Cache-Control", "no-store")
+                if cache_control:
+                    self.send_header("Cache-Control", cache_control)
                 super().end_headers()
 
             def log_message(self, format, *args):  # noqa: A002 (the base class's name)
@@ -147,6 +152,11 @@ class Browser:
         self.cdp("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
         self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": mobile})
+
+    def forced_colors(self, active):
+        """The reader's forced colours (a high-contrast theme), as DevTools emulates them."""
+        self.cdp("Emulation.setEmulatedMedia", {
+            "features": [{"name": "forced-colors", "value": "active" if active else "none"}]})
 
     def open(self, url, timeout=20):
         """Loads `url` and waits until the calculator answers a click."""
