@@ -2,10 +2,13 @@
 """The web page end to end, in headless Chromium driven through chromedriver.
 
     page_test.py --site build/web/site --single build/web/tyreheight.html \\
-                 --about LINE --about LINE --about LINE --about LINE [unittest options]
+                 --about LINE --about LINE --about LINE --about LINE \\
+                 --make-page build/web/make_page.args [unittest options]
 
 The site is served on 127.0.0.1 by a private server; --about gives the about
-page's four lines as the build composed them.
+page's four lines as the build composed them, --make-page the command that
+wrote the site (make_page.py and its arguments, one a line), which the update
+test runs again to deploy a second build.
 """
 
 import argparse
@@ -14,7 +17,9 @@ import hashlib
 import html.parser
 import json
 import os
+import re
 import shutil
+import subprocess
 import struct
 import sys
 import tempfile
@@ -32,6 +37,7 @@ import webpage  # noqa: E402
 SITE = None
 SINGLE = None
 ABOUT = None
+MAKE_PAGE = None
 
 # The error box's caption: the application title made from the program's name.
 APP_TITLE = "tyreheight"
@@ -996,6 +1002,92 @@ class Offline(PageCase):
                 self.assert_error_box(state, not_valid("qq"))
 
 
+class UpdateOnAStaticHost(unittest.TestCase):
+    """A new build reaches a returning visitor on an ordinary static host
+    (Last-Modified, 304s, no Cache-Control; files a month old, so that the
+    browser keeps them as fresh), by the second load after it is deployed,
+    and no load ever mixes the files of two builds."""
+
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix="tyreheight-host-")
+        self.addCleanup(shutil.rmtree, self.directory, True)
+        self.root = os.path.join(self.directory, "site")
+        shutil.copytree(SITE, self.root)
+        month_ago = time.time() - 30 * 86400
+        for name in os.listdir(self.root):
+            os.utime(os.path.join(self.root, name), (month_ago, month_ago))
+        self.site = webpage.Site(self.root, cache_control=None)
+        self.addCleanup(self.site.stop)
+        self.browser = webpage.Browser()
+        self.addCleanup(self.browser.quit)
+
+    def deploy(self, version_line):
+        """make_page.py run again into the served folder, the about page's first line changed."""
+        with open(MAKE_PAGE, encoding="utf-8") as f:
+            command = f.read().splitlines()
+        args = command[1:]
+        args[args.index("--site") + 1] = self.root
+        args[args.index("--single") + 1] = os.path.join(self.directory, "single.html")
+        at = next(i for i, a in enumerate(args) if a.startswith("Label5="))
+        args[at] = "Label5=" + version_line
+        subprocess.run([sys.executable, command[0]] + args, check=True)
+
+    def load(self):
+        """Loads the page; returns its about line, its build and the builds of the files it got."""
+        self.browser.open(self.site.url("/"))
+        return self.js("""
+            const build = src => new URL(src, location.href).searchParams.get('build');
+            return [document.getElementById('Label5').textContent,
+                    build(document.querySelector('script[src]').src),
+                    [...new Set(performance.getEntriesByType('resource').map(e => e.name)
+                        .filter(n => /tyreheight\\.(css|js|wasm)|tyre\\.jpg/.test(n)).map(build))]];""")
+
+    def js(self, script):
+        return self.browser.js(script)
+
+    def worker(self):
+        """The active worker's cache once no worker is installing or waiting, and all caches."""
+        return self.browser.js_async("""
+            const done = arguments[arguments.length - 1];
+            navigator.serviceWorker.getRegistration().then(async r => done(
+                r && r.active && !r.installing && !r.waiting && r.active.state === 'activated'
+                    ? await caches.keys() : null), e => done(String(e)));""")
+
+    def test_second_build_by_the_second_load(self):
+        first, second = ABOUT[0], ABOUT[0] + " ОБНОВЛЁННАЯ"
+        text, old, files = self.load()
+        self.assertEqual((text, files), (first, [old]))
+        self.assertTrue(self.wait(lambda: self.worker()), "no service worker took the site")
+        self.load()
+
+        self.deploy(second)
+        with open(os.path.join(self.root, "index.html"), encoding="utf-8") as f:
+            new = re.search(r"build=(\w+)", f.read()).group(1)
+        self.assertNotEqual(new, old)
+        builds = {first: old, second: new}
+        loads = []
+        for _ in range(2):
+            text, build, files = self.load()
+            loads.append(text)
+            # Never two builds at once: the page's files are all of its build.
+            self.assertEqual(files, [build], "files of two builds in one load")
+            self.assertEqual(builds.get(text), build, "the about line of one build with the files of another")
+            # Time for the browser to find the new worker, as a visitor gives it.
+            self.wait(lambda: "tyreheight-" + new in (self.worker() or []))
+        self.assertEqual(loads[-1], second, "still the old build on the second load after the update")
+        # The old build's cache is gone once no page of it is open.
+        self.assertEqual(self.wait(lambda: self.worker() == ["tyreheight-" + new]), True, self.worker())
+
+    @staticmethod
+    def wait(condition, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while True:
+            result = condition()
+            if result or time.monotonic() > deadline:
+                return result
+            time.sleep(0.1)
+
+
 class SingleFile(PageCase):
     """tyreheight.html alone in a directory, opened from file://."""
 
@@ -1061,15 +1153,16 @@ class SingleFile(PageCase):
 
 
 def main():
-    global SITE, SINGLE, ABOUT
+    global SITE, SINGLE, ABOUT, MAKE_PAGE
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True)
     parser.add_argument("--single", required=True)
     parser.add_argument("--about", action="append", required=True)
+    parser.add_argument("--make-page", required=True)
     args, rest = parser.parse_known_args()
     if len(args.about) != 4:
         parser.error("--about takes the about page's four lines")
-    SITE, SINGLE, ABOUT = args.site, args.single, args.about
+    SITE, SINGLE, ABOUT, MAKE_PAGE = args.site, args.single, args.about, args.make_page
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
