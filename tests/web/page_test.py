@@ -195,9 +195,21 @@ for (const el of texts) {
   if (!text) out.push(name(el) + ' shows no text');
   else if (!inside(text, box)) out.push(name(el) + ' text ' + JSON.stringify(text) + ' outside ' + JSON.stringify(rectOf(box)));
 }
+// A box shows its one line of text and cuts what stands out of it: its line
+// must hold the accents above capitals (Й, Å) and the tails below (j, g)
+// where the font puts them, the line's half leading above and below.
+const pen = document.createElement('canvas').getContext('2d');
 for (const el of dialog ? [] : document.querySelectorAll('input')) {
-  if (el.checkVisibility() && el.scrollWidth > el.clientWidth + 1)
+  if (!el.checkVisibility()) continue;
+  if (el.scrollWidth > el.clientWidth + 1)
     out.push(el.id + ' scrolls its text: ' + el.scrollWidth + ' > ' + el.clientWidth);
+  const st = getComputedStyle(el);
+  pen.font = st.fontStyle + ' ' + st.fontWeight + ' ' + st.fontSize + ' ' + st.fontFamily;
+  const up = pen.measureText('ЙÅ'), low = pen.measureText('jgу');
+  const line = parseFloat(st.lineHeight), lead = (line - up.fontBoundingBoxAscent - up.fontBoundingBoxDescent) / 2;
+  if (lead + up.fontBoundingBoxAscent < up.actualBoundingBoxAscent
+      || lead + up.fontBoundingBoxDescent < low.actualBoundingBoxDescent)
+    out.push(el.id + ' cuts accents or tails: a line of ' + line + ' px for ' + st.fontSize);
 }
 if (!dialog) {
   const controls = [...page.querySelectorAll('.control')].map(el => [el.id,
