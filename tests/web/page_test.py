@@ -112,6 +112,16 @@ return {
 """
 
 
+def wait_for(condition, timeout=5.0):
+    """condition() once it is true, or its last answer after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result or time.monotonic() > deadline:
+            return result
+        time.sleep(0.05)
+
+
 def fit_scale(rects, expected, scale=None):
     """Least-squares fit of measured = origin + scale × expected over the
     rectangles' edges, x and y with their own origins and one common scale
@@ -294,12 +304,7 @@ class PageCase(unittest.TestCase):
             return json.load(f)
 
     def wait_for(self, condition, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while True:
-            result = condition()
-            if result or time.monotonic() > deadline:
-                return result
-            time.sleep(0.05)
+        return wait_for(condition, timeout)
 
     def calculate(self, width, profile, diameter, before="-"):
         """Clicks the button over the three texts; returns (Edit4, the box's state)."""
@@ -1069,7 +1074,7 @@ class UpdateOnAStaticHost(unittest.TestCase):
         first, second = ABOUT[0], ABOUT[0] + " ОБНОВЛЁННАЯ"
         text, old, files = self.load()
         self.assertEqual((text, files), (first, [old]))
-        self.assertTrue(self.wait(lambda: self.worker()), "no service worker took the site")
+        self.assertTrue(wait_for(lambda: self.worker(), 15), "no service worker took the site")
         self.load()
 
         self.deploy(second)
@@ -1085,19 +1090,10 @@ class UpdateOnAStaticHost(unittest.TestCase):
             self.assertEqual(files, [build], "files of two builds in one load")
             self.assertEqual(builds.get(text), build, "the about line of one build with the files of another")
             # Time for the browser to find the new worker, as a visitor gives it.
-            self.wait(lambda: "tyreheight-" + new in (self.worker() or []))
+            wait_for(lambda: "tyreheight-" + new in (self.worker() or []), 15)
         self.assertEqual(loads[-1], second, "still the old build on the second load after the update")
         # The old build's cache is gone once no page of it is open.
-        self.assertEqual(self.wait(lambda: self.worker() == ["tyreheight-" + new]), True, self.worker())
-
-    @staticmethod
-    def wait(condition, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while True:
-            result = condition()
-            if result or time.monotonic() > deadline:
-                return result
-            time.sleep(0.1)
+        self.assertEqual(wait_for(lambda: self.worker() == ["tyreheight-" + new], 15), True, self.worker())
 
 
 class SingleFile(PageCase):
