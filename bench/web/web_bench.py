@@ -203,7 +203,8 @@ def main():
         browser.cdp("Network.setBypassServiceWorker", {"bypass": True})
         browser.open(site.url("/index.html"))
         time.sleep(0.5)
-        loaded = {url.rsplit("/", 1)[1] for url in browser.js(
+        # A file by its name, without the build the page asks for it with (?build=…).
+        loaded = {url.split("?", 1)[0].rsplit("/", 1)[1] for url in browser.js(
             "return performance.getEntries().map(e => e.name).filter(n => n.startsWith('http'))")}
         sizes(args.site, args.single, loaded)
         first_paint(browser, site, args.rounds)

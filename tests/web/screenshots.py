@@ -3,11 +3,12 @@
 
     tests/web/screenshots.py SITE OUTDIR
 
-writes OUTDIR/web-phone.png (the first page on a 360 × 640 screen at two device
-pixels per CSS pixel, as phones draw it),
-OUTDIR/web-desktop.png (a 1280 × 800 window) and OUTDIR/web-error.png (the
-error box about a long entry on the phone's screen). The README's picture is
-packaging/screenshots/web-phone.png.
+writes OUTDIR/web-narrow.png (the first page in one column on a 360 × 640
+screen at two device pixels per CSS pixel, as phones draw it),
+OUTDIR/web-wide.png (the form's own layout in a 1280 × 800 window), both
+after 205, 55 and 16, and OUTDIR/web-error.png (the error box about a long
+entry on the phone's screen). The README's pictures and the manifest's
+screenshots are packaging/screenshots/web-narrow.png and web-wide.png.
 """
 
 import os
@@ -33,17 +34,22 @@ def main():
                 f.write(browser.screenshot_png())
             print("screenshots:", path)
 
+        def calculated():
+            browser.js("""
+                for (const [id, text] of [['Edit1', '205'], ['Edit2', '55'], ['Edit3', '16']])
+                  document.getElementById(id).value = text;
+                document.getElementById('Button1').click();
+                document.activeElement.blur();""")
+
         browser.viewport(1280, 800)
         browser.open(site.url("/"))
-        save("web-desktop.png")
+        calculated()
+        save("web-wide.png")
 
         browser.viewport(360, 640, scale=2, mobile=True)
         browser.open(site.url("/"))
-        browser.js("""
-            for (const [id, text] of [['Edit1', '205'], ['Edit2', '55'], ['Edit3', '16']])
-              document.getElementById(id).value = text;
-            document.getElementById('Button1').click();""")
-        save("web-phone.png")
+        calculated()
+        save("web-narrow.png")
 
         browser.js("""
             document.getElementById('Edit3').value = '16.5 ' + 'x'.repeat(400);

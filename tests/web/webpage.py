@@ -74,10 +74,14 @@ class Site:
     """The site directory served on 127.0.0.1 on a port the system picks.
 
     Every response says no-store, so after the server stops only the page's
-    service worker can give the page back. `requests` lists each request path.
+    service worker can give the page back; with cache_control=None it is
+    served as an ordinary static host serves files: Last-Modified from the
+    file, 304 to a request whose If-Modified-Since it still is, and no
+    Cache-Control, so that the browser keeps what it got as it sees fit.
+    `requests` lists each request path.
     """
 
-    def __init__(self, directory):
+    def __init__(self, directory, cache_control="no-store"):
         self.directory = os.path.abspath(directory)
         self.requests = []
         site = self
@@ -86,7 +90,8 @@ class Site:
             extensions_map = MIME_TYPES
 
             def end_headers(self):
-                self.send_header("Cache-Control", "no-store")
+                if cache_control:
+                    self.send_header("Cache-Control", cache_control)
                 super().end_headers()
 
             def log_message(self, format, *args):  # noqa: A002 (the base class's name)
@@ -125,8 +130,10 @@ class Unsupported(Exception):
 
 class Browser:
     """A browser with a fresh profile. `lang` is its language, `size` the
-    window's inner size in CSS pixels, `min_font_size` the smallest font
-    size in CSS pixels it draws (as a reader with poor sight sets it)."""
+    window's inner size in CSS pixels, `min_font_size` the reader's minimum
+    font size in CSS pixels (the browser's own setting, which no page style
+    can lower), `forced_colors` the reader's forced colours (a high-contrast
+    theme) on."""
 
     engine = None
     # feature -> why this engine cannot do it
@@ -294,7 +301,7 @@ class Chromium(_Selenium):
     engine = "chromium"
     cannot = {}
 
-    def __init__(self, lang=None, size=(1280, 800), min_font_size=None):
+    def __init__(self, lang=None, size=(1280, 800), min_font_size=None, forced_colors=False):
         self.profile = tempfile.mkdtemp(prefix="tyreheight-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = _program("TYREHEIGHT_CHROMIUM", "chromium")
@@ -325,6 +332,10 @@ class Chromium(_Selenium):
         self.version = self.driver.capabilities.get("browserVersion")
         self.driver.set_script_timeout(30)
         self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": VIOLATIONS})
+        if forced_colors:
+            # As DevTools emulates them.
+            self.cdp("Emulation.setEmulatedMedia",
+                     {"features": [{"name": "forced-colors", "value": "active"}]})
 
     def cdp(self, command, parameters=None):
         return self.driver.execute_cdp_cmd(command, parameters or {})
@@ -416,13 +427,17 @@ class WebKit(_Selenium):
         "violations": "WebKitWebDriver cannot run a script before the page's own",
         "minimum font size": "MiniBrowser's command line sets only WebKitSettings that are"
                              " true/false or text, and minimum-font-size is a number",
+        "forced colours": "WebKitGTK has no forced colours mode, and WebKitWebDriver no"
+                          " emulation of one",
     }
     # The screen: room for a phone's screen at two device pixels per CSS pixel.
     SCREEN = (2600, 2600)
 
-    def __init__(self, lang=None, size=(1280, 800), min_font_size=None):
+    def __init__(self, lang=None, size=(1280, 800), min_font_size=None, forced_colors=False):
         if min_font_size:
             self.need("minimum font size")
+        if forced_colors:
+            self.need("forced colours")
         self.profile = tempfile.mkdtemp(prefix="tyreheight-webkit-")
         self.lang = lang
         self.zoom = None
@@ -488,15 +503,25 @@ class WebKit(_Selenium):
         self.driver._web_element_cls = _WebKitElement
         self.zoom = self.driver.zoom = zoom
 
+    # MiniBrowser's least window width, its toolbar's.
+    LEAST_WIDTH = 447
+
     def viewport(self, width, height, scale=1, mobile=False):
-        # Zoomed only as far as the window's least width needs: the zoom is no
-        # device pixel ratio (devicePixelRatio stays 1), and text drawn at
-        # twice the size with GTK's hinting is wider than at the page's size
-        # (at 360 CSS pixels and a zoom of 2 the tab strip stood 3.6 px wider
-        # than the form), which no phone's screen does.
-        zoom = max(1, 447 / width)
+        # Zoomed only as far as the window's least width needs, in steps of a
+        # half: the zoom is no device pixel ratio (devicePixelRatio stays 1);
+        # text drawn at twice the size with GTK's hinting is wider than at the
+        # page's size (at 360 CSS pixels and a zoom of 2 the tab strip stood
+        # 3.6 px wider than the form), which no phone's screen does; and at a
+        # zoom such as 447/360 a 48 px box snaps to 47.995 px. A page open
+        # when the browser starts again is loaded again.
+        zoom = 1
+        while width * zoom < self.LEAST_WIDTH:
+            zoom += 0.5
         if zoom != self.zoom:
+            url = self.driver.current_url if self.driver else None
             self._start(zoom)
+            if url and url.startswith(("http:", "file:")):
+                self.driver.get(url)
         # The toolbar's height is what the window has beyond the page.
         self.driver.set_window_size(round(width * zoom), round(height * zoom))
         for _ in range(2):
@@ -588,9 +613,12 @@ class Firefox(Browser):
     fresh profile whose prefs are written here."""
 
     engine = "firefox"
-    cannot = {}
+    cannot = {
+        "text-size-adjust percentage": "Firefox takes text-size-adjust as auto or none only,"
+                                       " so the page's 100% computes to auto",
+    }
 
-    def __init__(self, lang=None, size=(1280, 800), min_font_size=None):
+    def __init__(self, lang=None, size=(1280, 800), min_font_size=None, forced_colors=False):
         self.profile = tempfile.mkdtemp(prefix="tyreheight-firefox-")
         self.process = self.bidi = None
         prefs = {
@@ -615,6 +643,10 @@ class Firefox(Browser):
         if lang:
             prefs["intl.accept_languages"] = lang
             prefs["intl.locale.requested"] = lang
+        if forced_colors:
+            # The page's colours always overridden by the reader's, which
+            # makes forced-colors match (WebDriver BiDi has no emulation of it).
+            prefs["browser.display.document_color_use"] = 2
         if min_font_size:
             # The minimum for each script the page's texts are in.
             for group in ("x-western", "x-cyrillic"):
