@@ -414,7 +414,7 @@ class WebKit(_Selenium):
 
     WebKitWebDriver speaks classic WebDriver only: no device emulation, no
     logs, no script before the page's own. MiniBrowser's window has its
-    toolbar above the page and cannot be narrower than the toolbar (447 px).
+    toolbar above the page and cannot be narrower than the toolbar.
     """
 
     engine = "webkit"
@@ -458,6 +458,7 @@ class WebKit(_Selenium):
         if self.driver:
             with contextlib.suppress(Exception):
                 self.driver.quit()
+            self.service.stop()
         env = dict(os.environ, DISPLAY=self.display, GDK_DPI_SCALE=str(zoom),
                    XDG_CACHE_HOME=self.profile, XDG_DATA_HOME=self.profile,
                    XDG_CONFIG_HOME=self.profile)
@@ -502,9 +503,10 @@ class WebKit(_Selenium):
         self.driver.set_script_timeout(30)
         self.driver._web_element_cls = _WebKitElement
         self.zoom = self.driver.zoom = zoom
-
-    # MiniBrowser's least window width, its toolbar's.
-    LEAST_WIDTH = 447
+        if zoom == 1:
+            # MiniBrowser's least window width, its toolbar's (447 px in 2.50).
+            self.driver.set_window_size(1, 600)
+            self.least_width = self.driver.get_window_size()["width"]
 
     def viewport(self, width, height, scale=1, mobile=False):
         # Zoomed only as far as the window's least width needs, in steps of a
@@ -515,7 +517,7 @@ class WebKit(_Selenium):
         # zoom such as 447/360 a 48 px box snaps to 47.995 px. A page open
         # when the browser starts again is loaded again.
         zoom = 1
-        while width * zoom < self.LEAST_WIDTH:
+        while width * zoom < self.least_width:
             zoom += 0.5
         if zoom != self.zoom:
             url = self.driver.current_url if self.driver else None
@@ -530,6 +532,9 @@ class WebKit(_Selenium):
             self.driver.set_window_size(
                 round(window["width"] + (width - inner[0]) * zoom),
                 round(window["height"] + (height - inner[1]) * zoom))
+        inner = self.js("return [innerWidth, innerHeight]")
+        if inner != [width, height]:
+            raise RuntimeError("MiniBrowser's page is %d × %d, not %d × %d" % (*inner, width, height))
 
     def quit(self):
         super().quit()
