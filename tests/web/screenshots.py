@@ -9,9 +9,13 @@ OUTDIR/web-wide.png (the form's own layout in a 1280 × 800 window), both
 after 205, 55 and 16, and OUTDIR/web-error.png (the error box about a long
 entry on the phone's screen). The README's pictures and the manifest's
 screenshots are packaging/screenshots/web-narrow.png and web-wide.png.
+Each is packed with pngquant to 64 colours (the page has a few flat colours
+and one gradient), which is a third of the size of the full picture.
 """
 
 import os
+import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -22,6 +26,9 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     site_dir, out = sys.argv[1:]
+    pngquant = shutil.which("pngquant")  # Debian: pngquant
+    if not pngquant:
+        sys.exit("screenshots: pngquant is not installed")
     os.makedirs(out, exist_ok=True)
     site = webpage.Site(site_dir)
     browser = webpage.Browser.start("chromium", size=(1280, 800))
@@ -32,6 +39,7 @@ def main():
             browser.js_async("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
             with open(path, "wb") as f:
                 f.write(browser.screenshot_png())
+            subprocess.run([pngquant, "--force", "--strip", "--ext", ".png", "64", path], check=True)
             print("screenshots:", path)
 
         def calculated():
