@@ -7,7 +7,7 @@ engines, each with a fresh profile, all from Debian:
 - "firefox": headless Firefox ESR over WebDriver BiDi, its own remote agent,
   through the small client below (Debian has no geckodriver);
 - "webkit": WebKitGTK's MiniBrowser through WebKitWebDriver (Selenium), on an
-  Xvfb of its own.
+  Xvfb of its own with openbox.
 
 `Browser.start(engine, ...)` gives one; its methods are the same in every
 engine, and what an engine does differently is in its class below, with the
@@ -410,7 +410,8 @@ class _WebKitElement(WebElement):
 
 
 class WebKit(_Selenium):
-    """WebKitGTK's MiniBrowser through WebKitWebDriver, on an Xvfb of its own.
+    """WebKitGTK's MiniBrowser through WebKitWebDriver, on an Xvfb of its own
+    with a window manager.
 
     WebKitWebDriver speaks classic WebDriver only: no device emulation, no
     logs, no script before the page's own. MiniBrowser's window has its
@@ -442,6 +443,12 @@ class WebKit(_Selenium):
         self.lang = lang
         self.zoom = None
         self.xvfb, self.display = _start_xvfb(*self.SCREEN)
+        # A window manager, which gives MiniBrowser's window the X input
+        # focus: without it, WebKitGTK 2.54 (Debian 13's) leaves the page
+        # unfocused (document.hasFocus() false, no focus events at all).
+        self.wm = subprocess.Popen([_program("TYREHEIGHT_OPENBOX", "openbox")],
+                                   env=dict(os.environ, DISPLAY=self.display),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             self._start(1)
             self.viewport(*size)
@@ -540,8 +547,9 @@ class WebKit(_Selenium):
         super().quit()
         with contextlib.suppress(Exception):
             self.service.stop()
-        self.xvfb.kill()
-        self.xvfb.wait()
+        for process in (self.wm, self.xvfb):
+            process.kill()
+            process.wait()
 
 
 class _Bidi:
