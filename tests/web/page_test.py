@@ -134,6 +134,7 @@ axe.run(document, {resultTypes: ['violations']}).then(
     e => done('axe failed: ' + e));
 """
 
+
 def wait_for(condition, timeout=5.0):
     """condition() once it is true, or its last answer after `timeout` seconds."""
     deadline = time.monotonic() + timeout
@@ -177,6 +178,7 @@ def start_browser(**options):
         print("\n%s %s" % (ENGINE, browser.version), file=sys.stderr)
         start_browser.said = True
     return browser
+
 
 # The reader's text spacing of WCAG 2.2's 1.4.12, as a user style sheet adds it
 # (a constructed sheet, which the page's CSP does not govern).
@@ -381,9 +383,9 @@ class PageCase(unittest.TestCase):
         self.assertEqual(self.js("return typeof axe"), "object")
         for page, _ in PAGES:
             with self.subTest(page=page):
-                self.js("document.querySelector('[aria-controls=' + arguments[0] + ']').click()", page)
+                self.show_page(page)
                 self.assertEqual(self.browser.js_async(AXE_RUN), [])
-        self.js("document.querySelector('[aria-controls=TabSheet1]').click()")
+        self.show_page("TabSheet1")
         _, state = self.calculate("205", "55", "x" * 300)
         self.assertIsNotNone(state)
         with self.subTest(page="error box"):
@@ -1191,7 +1193,6 @@ class SingleFile(PageCase):
         self.assertEqual(self.browser.violations(), [])
 
     def test_content_security_policy(self):
-
         # Its script is allowed by its hash, and nothing else inline is.
         class Scripts(html.parser.HTMLParser):
             def __init__(self):
@@ -1238,7 +1239,8 @@ def main():
     args, rest = parser.parse_known_args()
     if len(args.about) != 4:
         parser.error("--about takes the about page's four lines")
-    ENGINE, SITE, SINGLE, ABOUT, MAKE_PAGE = args.engine, args.site, args.single, args.about, args.make_page
+    ENGINE, SITE, SINGLE, ABOUT = args.engine, args.site, args.single, args.about
+    MAKE_PAGE = args.make_page
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

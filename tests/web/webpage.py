@@ -685,19 +685,20 @@ class Firefox(Browser):
             env=dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1"))
         self.output = []
         found = threading.Event()
+        url = []
 
         def read():
             for line in iter(self.process.stderr.readline, b""):
                 text = line.decode("utf-8", "replace").rstrip()
                 self.output = (self.output + [text])[-20:]
                 if text.startswith("WebDriver BiDi listening on "):
-                    self.url = text.split()[-1]
+                    url.append(text.split()[-1])
                     found.set()
             found.set()
         threading.Thread(target=read, daemon=True).start()
-        if not found.wait(60) or not getattr(self, "url", None):
+        if not found.wait(60) or not url:
             raise RuntimeError("Firefox's remote agent did not start:\n" + "\n".join(self.output))
-        self.bidi = _Bidi(self.url + "/session")
+        self.bidi = _Bidi(url[0] + "/session")
         session = self.bidi.send("session.new", capabilities={"alwaysMatch": {
             "unhandledPromptBehavior": {"default": "ignore"}}})
         self.version = session["capabilities"]["browserVersion"]
