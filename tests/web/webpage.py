@@ -708,10 +708,18 @@ class Firefox(Browser):
         first = self.bidi.send("browsingContext.getTree")["contexts"][0]["context"]
         self.context = self.bidi.send("browsingContext.create", type="window")["context"]
         self.bidi.send("browsingContext.close", context=first)
+        # The console's errors, and, as Chromium puts them on its console,
+        # the loads that failed.
         self.bidi.on("log.entryAdded", self._log)
+        self.bidi.on("network.fetchError", lambda p: self.errors.append(
+            "%s: %s" % (p["request"]["url"], p.get("errorText"))))
+        self.bidi.on("network.responseCompleted", lambda p: p["response"]["status"] >= 400 and
+                     self.errors.append("%s: %d" % (p["request"]["url"], p["response"]["status"])))
         self.bidi.on("network.beforeRequestSent",
                      lambda p: self.urls.append(p["request"]["url"]))
-        self.bidi.send("session.subscribe", events=["log.entryAdded", "network.beforeRequestSent"])
+        self.bidi.send("session.subscribe", events=[
+            "log.entryAdded", "network.beforeRequestSent", "network.fetchError",
+            "network.responseCompleted"])
         self.bidi.send("script.addPreloadScript", functionDeclaration="() => {%s}" % VIOLATIONS)
         self.viewport(*size)
 
