@@ -198,6 +198,9 @@ echo "== debootstrap took $((SECONDS - start)) s"
 } >"$root/etc/apt/sources.list.d/debian.sources"
 rm -f "$root/etc/apt/sources.list"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# Debian 12's debootstrap writes no /etc/hosts, which an installed system has: without it
+# "localhost" does not resolve, and Selenium reaches its drivers at localhost.
+[[ -e $root/etc/hosts ]] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
 # The host's own local CAs are trusted in the chroot too (ca-certificates, installed with the
 # packages, takes them in): where the host reaches the npm registry through a TLS-inspecting
 # proxy, so must the set-up's npm ci in the chroot.
