@@ -15,9 +15,10 @@ reason beside it. What an engine cannot do at all is in its `cannot` table
 (a feature's name and why): `Browser.need(feature)` raises `Unsupported`
 with that reason, which a test turns into a skip naming the engine.
 
-The programs come from PATH, or from the variables TYREHEIGHT_CHROMIUM,
-TYREHEIGHT_CHROMEDRIVER, TYREHEIGHT_FIREFOX, TYREHEIGHT_WEBKITWEBDRIVER and
-TYREHEIGHT_MINIBROWSER.
+The programs come from PATH (MiniBrowser from WebKitGTK's library folder), or
+from the variables TYREHEIGHT_CHROMIUM, TYREHEIGHT_CHROMEDRIVER,
+TYREHEIGHT_FIREFOX, TYREHEIGHT_WEBKITWEBDRIVER, TYREHEIGHT_MINIBROWSER,
+TYREHEIGHT_XVFB and TYREHEIGHT_OPENBOX.
 """
 
 import base64
