@@ -4,6 +4,7 @@
 # No GROUP: every group that applies to this machine's architecture. A group that does
 # not apply to it is left out, and said so. --check installs nothing: it lists what is
 # missing and fails if anything is. When nothing is missing, apt is not called at all.
+# The web group also has npm packages, installed by scripts/npm.sh (checked with --check).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 list=$here/debian-packages.txt
@@ -80,12 +81,21 @@ for g in "${groups[@]}"; do
   done
 done
 
+# The web group's tests take packages from npm too, at the exact versions of a
+# committed lock file, into a folder outside the source tree (scripts/npm.sh).
+npm_step() {
+  [[ " ${groups[*]} " == *" web "* ]] || return 0
+  if [[ -n $check ]]; then "$here/npm.sh" check; else "$here/npm.sh" install; fi
+}
+
 if ((${#missing[@]} + ${#choices[@]} == 0)); then
   echo "setup: all $count Debian packages of ${groups[*]} are installed"
+  npm_step
   exit 0
 fi
 if [[ -n $check ]]; then
   echo "setup: missing from ${groups[*]}:" "${missing[@]}" "${choices[@]}" >&2
+  npm_step || true
   exit 1
 fi
 
@@ -109,3 +119,4 @@ for choice in "${choices[@]}"; do
 done
 echo "setup: installing for ${groups[*]}: ${missing[*]}"
 apt_install "${missing[@]}"
+npm_step

@@ -211,6 +211,16 @@ echo "== debootstrap took $((SECONDS - start)) s"
 } >"$root/etc/apt/sources.list.d/debian.sources"
 rm -f "$root/etc/apt/sources.list"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# Debian 12's debootstrap writes no /etc/hosts, which an installed system has: without it
+# "localhost" does not resolve, and Selenium reaches its drivers at localhost.
+[[ -e $root/etc/hosts ]] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
+# The host's own local CAs are trusted in the chroot too (ca-certificates, installed with the
+# packages, takes them in): where the host reaches the npm registry through a TLS-inspecting
+# proxy, so must the set-up's npm ci in the chroot.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 # Packages must not start services in the chroot.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"

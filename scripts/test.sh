@@ -4,9 +4,10 @@
 # tests, the core under ASan+UBSan, a short libFuzzer run, the core's portable tests
 # cross-built for six architectures and run under QEMU, and the Windows build
 # (MinGW-w64) with its tests under Wine, and the web build (WebAssembly) with its
-# tests under node and in headless Chromium; then the release files, built twice, must be
-# the same bytes. What cannot run here is skipped by name, with
-# its reason; the summary at the end lists every step, what it left out, and its time.
+# tests under node, then the page's tests in headless Chromium, headless Firefox ESR and
+# WebKitGTK, a step each (web.chromium, web.firefox, web.webkit); then the release files,
+# built twice, must be the same bytes. What cannot run here is skipped by name, with its
+# reason; the summary at the end lists every step, what it left out, and its time.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -102,8 +103,12 @@ if g++ -fsanitize=address "$probe/probe.cpp" -o "$probe/probe" && ! "$probe/prob
   no_leaks=1
   note asan "LeakSanitizer off (ASAN_OPTIONS=detect_leaks=0): $(grep -m1 -o 'LeakSanitizer.*' "$probe/out")"
   # Chromium needs ptrace too (its crash handler); under Debian 12's QEMU 7.2 user mode
-  # headless Chromium aborts, or hangs with its GPU process in-process.
+  # headless Chromium aborts, or hangs with its GPU process in-process. The web build
+  # goes with it, and the page's tests in the other two engines with the build.
   not_here[web]="no ptrace here (an emulator's user mode): headless Chromium aborts or hangs without it"
+  not_here[web.chromium]=${not_here[web]}
+  not_here[web.firefox]="no web build here (see web)"
+  not_here[web.webkit]="no web build here (see web)"
 fi
 rm -rf "$probe"
 asan() { if [[ -n $no_leaks ]]; then ASAN_OPTIONS=detect_leaks=0 preset asan; else preset asan; fi; }
@@ -123,9 +128,12 @@ done
 echo "== Windows build under Wine"
 step windows scripts/test-windows.sh
 
-echo "== web build (WebAssembly) and the page in headless Chromium"
+echo "== web build (WebAssembly), then the page in each browser engine"
 # "web" is in not_here when the machine has no ptrace (see the ASan probe above).
-step web scripts/test-web.sh
+step web scripts/test-web.sh build
+for engine in chromium firefox webkit; do
+  step "web.$engine" scripts/test-web.sh page "$engine"
+done
 
 echo "== release files built twice, in other folders and at other times, compared"
 # The program preset's Debian package, the Windows installer and ZIP, and the web site:

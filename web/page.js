@@ -15,10 +15,12 @@
   // --- The module, fetched and compiled once the page has been drawn the
   // first time, so that none of it holds up that paint (a click before it is
   // ready waits for it). The single-file page carries the wasm in its script.
+  // The site's page asks for it with the build its script came with (see sw.js.in).
+  const build = document.currentScript && document.currentScript.src ? new URL(document.currentScript.src).search : '';
   const firstPaint = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
   let module = null;
   const ready = firstPaint.then(() => {
-    const options = { locateFile: () => 'tyreheight.wasm' };
+    const options = { locateFile: () => 'tyreheight.wasm' + build };
     if (typeof self.TYREHEIGHT_WASM === 'string') {
       const bytes = atob(self.TYREHEIGHT_WASM);
       const binary = new Uint8Array(bytes.length);

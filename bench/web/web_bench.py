@@ -196,14 +196,15 @@ def main():
         with open(os.path.join(served, "one-label.html"), "w", encoding="utf-8") as f:
             f.write(ONE_LABEL)
         site = webpage.Site(served)
-        browser = webpage.Browser()
-        print("headless Chromium %s" % browser.driver.capabilities.get("browserVersion"))
+        browser = webpage.Browser.start("chromium")
+        print("headless Chromium %s" % browser.version)
         # One visit with the service worker out of the way: what the page asks for.
         browser.cdp("Network.enable")
         browser.cdp("Network.setBypassServiceWorker", {"bypass": True})
         browser.open(site.url("/index.html"))
         time.sleep(0.5)
-        loaded = {url.rsplit("/", 1)[1] for url in browser.js(
+        # A file by its name, without the build the page asks for it with (?build=…).
+        loaded = {url.split("?", 1)[0].rsplit("/", 1)[1] for url in browser.js(
             "return performance.getEntries().map(e => e.name).filter(n => n.startsWith('http'))")}
         sizes(args.site, args.single, loaded)
         first_paint(browser, site, args.rounds)

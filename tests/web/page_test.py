@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
-"""The web page end to end, in headless Chromium driven through chromedriver.
+"""The web page end to end, in one desktop browser engine.
 
-    page_test.py --site build/web/site --single build/web/tyreheight.html \\
-                 --about LINE --about LINE --about LINE --about LINE [unittest options]
+    page_test.py --engine chromium|firefox|webkit --site build/web/site \\
+                 --single build/web/tyreheight.html \\
+                 --about LINE --about LINE --about LINE --about LINE \\
+                 --make-page build/web/make_page.args [unittest options]
 
 The site is served on 127.0.0.1 by a private server; --about gives the about
-page's four lines as the build composed them.
+page's four lines as the build composed them, --make-page the command that
+wrote the site (make_page.py and its arguments, one a line), which the update
+test runs again to deploy a second build. The engines and what each cannot
+be made to do are in webpage.py: a test that needs that is skipped, its reason
+naming the engine.
 """
 
 import argparse
@@ -14,24 +20,25 @@ import hashlib
 import html.parser
 import json
 import os
+import re
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import time
 import unittest
 import urllib.parse
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webpage  # noqa: E402
+from webpage import Keys  # noqa: E402
 
+ENGINE = None
 SITE = None
 SINGLE = None
 ABOUT = None
+MAKE_PAGE = None
 
 # The error box's caption: the application title made from the program's name.
 APP_TITLE = "tyreheight"
@@ -106,6 +113,38 @@ return {
 """
 
 
+def axe_source():
+    """axe-core's script, from the folder the set-up installs the tests' npm packages in."""
+    top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    folder = subprocess.run([os.path.join(top, "scripts", "npm.sh"), "dir"], check=True,
+                            stdout=subprocess.PIPE, text=True).stdout.strip()
+    path = os.path.join(folder, "node_modules", "axe-core", "axe.min.js")
+    if not os.path.exists(path):
+        raise AssertionError("no axe-core at %s: scripts/setup.sh web installs it" % path)
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+# axe-core's rules over the whole document; what each violation is and where.
+AXE_RUN = """
+const done = arguments[arguments.length - 1];
+axe.run(document, {resultTypes: ['violations']}).then(
+    r => done(r.violations.map(v => v.id + ' (' + v.impact + '): ' +
+                               v.nodes.map(n => n.target.join(' ')).join(', '))),
+    e => done('axe failed: ' + e));
+"""
+
+
+def wait_for(condition, timeout=5.0):
+    """condition() once it is true, or its last answer after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result or time.monotonic() > deadline:
+            return result
+        time.sleep(0.05)
+
+
 def fit_scale(rects, expected, scale=None):
     """Least-squares fit of measured = origin + scale × expected over the
     rectangles' edges, x and y with their own origins and one common scale
@@ -129,17 +168,130 @@ def fit_scale(rects, expected, scale=None):
     return scale, ox, oy, worst
 
 
+def start_browser(**options):
+    """The engine's browser; a class whose options the engine cannot take is skipped."""
+    try:
+        browser = webpage.Browser.start(ENGINE, **options)
+    except webpage.Unsupported as e:
+        raise unittest.SkipTest(str(e))
+    if not getattr(start_browser, "said", False):
+        print("\n%s %s" % (ENGINE, browser.version), file=sys.stderr)
+        start_browser.said = True
+    return browser
+
+
+# The reader's text spacing of WCAG 2.2's 1.4.12, as a user style sheet adds it
+# (a constructed sheet, which the page's CSP does not govern).
+TEXT_SPACING = """
+const sheet = new CSSStyleSheet();
+sheet.replaceSync('* { line-height: 1.5 !important; letter-spacing: 0.12em !important;'
+    + ' word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }');
+document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+"""
+
+# The rectangles of what an element's text draws: its characters but the
+# blanks (a blank at the end of a wrapped line hangs past the box, as it should).
+GLYPHS = """
+const glyphs = el => {
+  const rs = [];
+  const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+  for (let node; (node = walker.nextNode());)
+    for (let i = 0; i < node.length; ++i) {
+      if (/\\s/.test(node.data[i])) continue;
+      const range = document.createRange();
+      range.setStart(node, i);
+      range.setEnd(node, i + 1);
+      rs.push(...[...range.getClientRects()].filter(r => r.width > 0));
+    }
+  return rs;
+};
+const textOf = el => {
+  const rs = glyphs(el);
+  if (!rs.length) return null;
+  return {left: Math.min(...rs.map(r => r.left)), top: Math.min(...rs.map(r => r.top)),
+          right: Math.max(...rs.map(r => r.right)), bottom: Math.max(...rs.map(r => r.bottom))};
+};
+"""
+
+# What is cut, overlapped or out of reach on the page shown: each text
+# (caption, tabs, labels, button, error box) against its own box, each
+# control against its page and the others, the page against the viewport's
+# width. A label's text is measured, not its box, which may reach under the
+# box beside it as its rectangle does on the desktop.
+CUT = GLYPHS + """
+const out = [];
+const near = 0.75;
+const rectOf = r => ({left: r.left, top: r.top, right: r.right, bottom: r.bottom});
+// A glyph's box is the font's whole height, which may stand out of its line's
+// by a pixel or two above and below; sideways it must stay inside.
+const down = 2;
+const inside = (a, b) => a.left >= b.left - near && a.top >= b.top - down
+    && a.right <= b.right + near && a.bottom <= b.bottom + down;
+const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > near
+    && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > down;
+const name = el => el.id || el.className;
+const page = document.querySelector('[role=tabpanel]:not([hidden])');
+const dialog = document.querySelector('dialog[open]');
+const texts = dialog ? [...dialog.querySelectorAll('#ErrorCaption, #ErrorText, button')]
+    : [document.querySelector('h1'), ...document.querySelectorAll('[role=tab]'),
+       ...page.querySelectorAll('.label, .button')];
+for (const el of texts) {
+  const text = textOf(el), box = el.getBoundingClientRect();
+  if (!text) out.push(name(el) + ' shows no text');
+  else if (!inside(text, box)) out.push(name(el) + ' text ' + JSON.stringify(text) + ' outside ' + JSON.stringify(rectOf(box)));
+}
+// A box shows its one line of text and cuts what stands out of it: its line
+// must hold the accents above capitals (Й, Å) and the tails below (j, g)
+// where the font puts them, the line's half leading above and below.
+const pen = document.createElement('canvas').getContext('2d');
+for (const el of dialog ? [] : document.querySelectorAll('input')) {
+  if (!el.checkVisibility()) continue;
+  if (el.scrollWidth > el.clientWidth + 1)
+    out.push(el.id + ' scrolls its text: ' + el.scrollWidth + ' > ' + el.clientWidth);
+  const st = getComputedStyle(el);
+  pen.font = st.fontStyle + ' ' + st.fontWeight + ' ' + st.fontSize + ' ' + st.fontFamily;
+  const up = pen.measureText('ЙÅ'), low = pen.measureText('jgу');
+  const line = parseFloat(st.lineHeight), lead = (line - up.fontBoundingBoxAscent - up.fontBoundingBoxDescent) / 2;
+  if (lead + up.fontBoundingBoxAscent < up.actualBoundingBoxAscent
+      || lead + up.fontBoundingBoxDescent < low.actualBoundingBoxDescent)
+    out.push(el.id + ' cuts accents or tails: a line of ' + line + ' px for ' + st.fontSize);
+}
+if (!dialog) {
+  const controls = [...page.querySelectorAll('.control')].map(el => [el.id,
+      el.classList.contains('label') ? textOf(el) : rectOf(el.getBoundingClientRect())]);
+  const frame = page.getBoundingClientRect();
+  for (const [id, r] of controls)
+    if (!inside(r, frame)) out.push(id + ' outside its page');
+  for (let i = 0; i < controls.length; ++i)
+    for (let j = i + 1; j < controls.length; ++j)
+      if (overlap(controls[i][1], controls[j][1])) out.push(controls[i][0] + ' overlaps ' + controls[j][0]);
+  const tabs = [document.querySelector('h1'), ...document.querySelectorAll('[role=tab]')]
+      .map(el => [name(el), el.getBoundingClientRect()]);
+  for (let i = 0; i < tabs.length; ++i)
+    for (let j = i + 1; j < tabs.length; ++j)
+      if (overlap(tabs[i][1], tabs[j][1])) out.push(tabs[i][0] + ' overlaps ' + tabs[j][0]);
+}
+const d = document.documentElement;
+if (d.scrollWidth > d.clientWidth) out.push('scrolls sideways: ' + d.scrollWidth + ' > ' + d.clientWidth);
+return out;
+"""
+
+
 class PageCase(unittest.TestCase):
     """One browser for the class, the site served for it, the page fresh per test."""
 
     lang = None
     size = (1280, 800)
+    min_font_size = None
+    forced_colors = False
 
     @classmethod
     def setUpClass(cls):
         cls.site = webpage.Site(SITE)
         try:
-            cls.browser = webpage.Browser(lang=cls.lang, size=cls.size)
+            cls.browser = start_browser(lang=cls.lang, size=cls.size,
+                                        min_font_size=cls.min_font_size,
+                                        forced_colors=cls.forced_colors)
         except Exception:
             cls.site.stop()
             raise
@@ -154,6 +306,13 @@ class PageCase(unittest.TestCase):
 
     # --- helpers
 
+    def need(self, *features):
+        """Skips the test where this engine cannot do one of `features`, saying why."""
+        try:
+            webpage.Browser.kind(ENGINE).need(*features)
+        except webpage.Unsupported as e:
+            self.skipTest(str(e))
+
     def js(self, script, *args):
         return self.browser.js(script, *args)
 
@@ -161,13 +320,7 @@ class PageCase(unittest.TestCase):
         return self.browser.element(element_id)
 
     def keys(self, *keys, modifier=None):
-        chain = ActionChains(self.browser.driver)
-        if modifier:
-            chain.key_down(modifier)
-        chain.send_keys(*keys)
-        if modifier:
-            chain.key_up(modifier)
-        chain.perform()
+        self.browser.keys(*keys, modifier=modifier)
 
     def set_boxes(self, *texts):
         """Puts texts into Edit1, Edit2, Edit3 (and Edit4 if given) as typing would."""
@@ -184,13 +337,13 @@ class PageCase(unittest.TestCase):
     def dialog(self):
         return self.js(DIALOG_STATE)
 
+    @staticmethod
+    def manifest():
+        with open(os.path.join(SITE, "manifest.webmanifest"), encoding="utf-8") as f:
+            return json.load(f)
+
     def wait_for(self, condition, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while True:
-            result = condition()
-            if result or time.monotonic() > deadline:
-                return result
-            time.sleep(0.05)
+        return wait_for(condition, timeout)
 
     def calculate(self, width, profile, diameter, before="-"):
         """Clicks the button over the three texts; returns (Edit4, the box's state)."""
@@ -217,9 +370,52 @@ class PageCase(unittest.TestCase):
         self.assertEqual(state["buttons"], ["OK"])
         self.assertTrue(state["okFocused"], "OK does not hold the focus")
         self.assertTrue(state["icon"], "no icon in the box")
-        box = self.browser.driver.find_element(By.CSS_SELECTOR, "dialog[open]")
-        self.assertEqual(box.accessible_name, APP_TITLE)
-        self.assertEqual(box.aria_role, "alertdialog")
+        self.assertTrue(self.browser.has_accessible(self.browser.find("dialog[open]"),
+                                                    role="alertdialog", name=APP_TITLE),
+                        "the open box is not an alertdialog named " + APP_TITLE)
+
+    def check_accessibility(self):
+        """No axe-core violation on each page, nor with the error box open.
+        axe-core is put into the page by the driver's script evaluation, which
+        the page's CSP does not govern (it allows only the page's own scripts)."""
+        if not self.js("return typeof axe === 'object'"):
+            self.js(axe_source())
+        self.assertEqual(self.js("return typeof axe"), "object")
+        for page, _ in PAGES:
+            with self.subTest(page=page):
+                self.show_page(page)
+                self.assertEqual(self.browser.js_async(AXE_RUN), [])
+        self.show_page("TabSheet1")
+        _, state = self.calculate("205", "55", "x" * 300)
+        self.assertIsNotNone(state)
+        with self.subTest(page="error box"):
+            self.assertEqual(self.browser.js_async(AXE_RUN), [])
+        self.close_dialog()
+
+    def show_page(self, page):
+        self.js("document.querySelector('[aria-controls=' + arguments[0] + ']').click()", page)
+
+    def assert_nothing_cut(self, where):
+        """Each page, and the error box over the first, as CUT measures them."""
+        for page, _ in PAGES:
+            self.show_page(page)
+            with self.subTest(where=where, page=page):
+                self.assertEqual(self.js(CUT), [])
+        self.show_page("TabSheet1")
+        _, state = self.calculate("205", "55", "16.5 " + "x" * 400)
+        self.assertIsNotNone(state)
+        with self.subTest(where=where, page="error box"):
+            self.assertEqual(self.js(CUT), [])
+        self.close_dialog()
+
+    def assert_caption_bar(self):
+        heading = self.js("""
+            const hs = document.querySelectorAll('h1'), list = document.querySelector('[role=tablist]');
+            if (hs.length !== 1) return hs.length;
+            const h = hs[0].getBoundingClientRect(), t = list.getBoundingClientRect();
+            return [hs[0].textContent, h.bottom <= t.top + 0.5, h.left <= t.left + 0.5 && h.right >= t.right - 0.5,
+                    getComputedStyle(hs[0]).color !== getComputedStyle(document.body).color];""")
+        self.assertEqual(heading, [webpage.TITLE, True, True, True])
 
     def check_layout(self):
         """Every control where its window rectangle puts it under one scale."""
@@ -251,7 +447,7 @@ class PageCase(unittest.TestCase):
 class DesktopPage(PageCase):
 
     def test_document(self):
-        self.assertEqual(self.browser.driver.title, webpage.TITLE)
+        self.assertEqual(self.browser.title(), webpage.TITLE)
         self.assertEqual(self.js("return document.documentElement.lang"), "ru")
         self.assertEqual(
             self.js("return document.querySelector('meta[name=viewport]').content"),
@@ -264,6 +460,15 @@ class DesktopPage(PageCase):
             app = json.load(f)
         self.assertEqual(app["name"], webpage.TITLE)
         self.assertEqual(app["display"], "standalone")
+        self.assertTrue(app["id"])
+        # Under the icon a phone shows some 12 characters.
+        self.assertLessEqual(len(app["short_name"]), 12)
+        self.assertTrue(app["short_name"].strip())
+        # The description is the help page's lines, and the page says the same.
+        for text in HELP_TEXTS.values():
+            self.assertIn(text.strip("- "), app["description"])
+        self.assertEqual(self.js("return document.querySelector('meta[name=description]').content"),
+                         app["description"])
         self.assertTrue(app["start_url"])
         icons = {icon["sizes"]: icon for icon in app["icons"]}
         self.assertEqual(icons["any"]["type"], "image/svg+xml")
@@ -274,6 +479,50 @@ class DesktopPage(PageCase):
                     header = f.read(24)
                 self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
                 self.assertEqual(struct.unpack(">II", header[16:24]), (size, size))
+        # The maskable icon: the whole wheel inside the safe zone (the circle of
+        # 80 % of the size), the face colour all round it.
+        maskable = [icon for icon in app["icons"] if "maskable" in icon.get("purpose", "").split()]
+        self.assertEqual(len(maskable), 1)
+        outside = self.browser.js_async("""
+            const done = arguments[arguments.length - 1], img = new Image();
+            img.onload = () => {
+              const n = img.naturalWidth, c = document.createElement('canvas');
+              c.width = c.height = n;
+              const g = c.getContext('2d');
+              g.drawImage(img, 0, 0);
+              const px = g.getImageData(0, 0, n, n).data, face = [...px.slice(0, 3)], colours = new Set();
+              let other = 0;
+              for (let y = 0; y < n; ++y)
+                for (let x = 0; x < n; ++x) {
+                  const i = 4 * (y * n + x), far = Math.hypot(x + 0.5 - n / 2, y + 0.5 - n / 2) > 0.4 * n;
+                  if (far && [0, 1, 2].some(k => Math.abs(px[i + k] - face[k]) > 8)) ++other;
+                  if (!far) colours.add(px[i] + ',' + px[i + 1] + ',' + px[i + 2]);
+                }
+              done([n, face, other, colours.size]);
+            };
+            img.onerror = () => done(null);
+            img.src = arguments[0];""", maskable[0]["src"])
+        self.assertIsNotNone(outside, "the maskable icon does not load")
+        size, face, other, colours = outside
+        self.assertEqual(maskable[0]["sizes"], "%dx%d" % (size, size))
+        self.assertGreaterEqual(size, 512)
+        self.assertEqual("#%02x%02x%02x" % tuple(face), app["background_color"])
+        self.assertEqual(other, 0, "the wheel reaches out of the safe zone")
+        self.assertGreater(colours, 4, "no wheel in the safe zone")
+        # A screenshot of each layout for the install dialog, the size it says.
+        shots = {shot["form_factor"]: shot for shot in app["screenshots"]}
+        self.assertEqual(set(shots), {"narrow", "wide"})
+        for factor, shot in shots.items():
+            with self.subTest(screenshot=factor):
+                with open(os.path.join(SITE, shot["src"]), "rb") as f:
+                    header = f.read(24)
+                self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
+                width, height = struct.unpack(">II", header[16:24])
+                self.assertEqual(shot["sizes"], "%dx%d" % (width, height))
+                self.assertEqual(width < height, factor == "narrow")
+
+        # The window's caption as the page's one heading, a bar above the tabs.
+        self.assert_caption_bar()
 
     def test_tabs_and_page_texts(self):
         tabs = self.js("""
@@ -331,7 +580,7 @@ class DesktopPage(PageCase):
 
     def test_boxes(self):
         # As loaded, before anything is clicked.
-        self.browser.driver.get(self.site.url("/"))
+        self.browser.get(self.site.url("/"))
         self.assertEqual(self.js("return ['Edit1', 'Edit2', 'Edit3', 'Edit4'].map(id =>"
                                  " document.getElementById(id).value)"), ["0"] * 4)
         self.browser.wait_ready()
@@ -341,9 +590,12 @@ class DesktopPage(PageCase):
                 e = self.el(box)
                 self.assertEqual(e.get_attribute("type"), "text")
                 self.assertIsNone(e.get_attribute("maxlength"))
+                # The three the button reads ask for a phone's keyboard of numbers.
+                self.assertEqual(e.get_attribute("inputmode"), "decimal" if box != "Edit4" else None)
                 self.assertEqual(self.js("return arguments[0].labels.length === 1 && "
                                          "arguments[0].labels[0].id", e), "Label%d" % i)
-                self.assertEqual(e.accessible_name, FIRST_PAGE_TEXTS["Label%d" % i])
+                self.assertTrue(self.browser.has_accessible(
+                    e, name=FIRST_PAGE_TEXTS["Label%d" % i]), "%s is not named by its label" % box)
 
         # Tab order from the tab strip, each box's whole text selected on the way.
         self.set_boxes("205", "55", "16", "635")
@@ -441,13 +693,47 @@ class DesktopPage(PageCase):
                 self.assert_error_box(state, message)
                 self.assertEqual(result, "typed here")
                 if closing == "OK":
-                    self.browser.driver.find_element(By.CSS_SELECTOR, "dialog[open] button").click()
+                    self.browser.find("dialog[open] button").click()
                 else:
                     self.keys(Keys.ENTER if closing == "Enter" else Keys.ESCAPE)
                 self.wait_for(lambda: self.dialog() is None)
                 self.assertIsNone(self.dialog())
                 self.assertEqual(self.js("return document.activeElement.id"), "Button1")
                 self.assertEqual(self.value("Edit4"), "typed here")
+
+    def test_focus_comes_back_to_the_button(self):
+        # A click that leaves the focus where it was (as WebKit's does): the
+        # page moves it to the button before the box opens, so the box hands
+        # it back there; a browser that hands it back nowhere leaves it to
+        # the page's close handler (emulated: close() leaves it on the body).
+        for closing in ["Escape", "OK", "OK, focus left nowhere"]:
+            with self.subTest(closing=closing):
+                self.set_boxes("bad", "55", "16", "0")
+                self.js("""
+                    window.__focused = [];
+                    document.getElementById('Button1').addEventListener('focus',
+                        () => window.__focused.push(!!document.querySelector('dialog[open]')), {once: true});
+                    document.getElementById('Edit1').focus();
+                    document.getElementById('Button1').click();""")
+                self.assertTrue(self.wait_for(self.dialog))
+                self.assertEqual(self.js("return [window.__focused, document.activeElement.id]"),
+                                 [[False], "ErrorOk"], "the button had no focus before the box opened")
+                if closing == "Escape":
+                    self.keys(Keys.ESCAPE)
+                else:
+                    if closing.endswith("nowhere"):
+                        self.js("""
+                            const box = document.getElementById('ErrorBox');
+                            box.close = () => { HTMLDialogElement.prototype.close.call(box); document.activeElement.blur(); };""")
+                        self.addCleanup(self.js, "delete document.getElementById('ErrorBox').close")
+                    self.el("ErrorOk").click()
+                self.wait_for(lambda: self.dialog() is None)
+                self.assertEqual(self.wait_for(lambda: self.js("return document.activeElement.id") == "Button1",
+                                               timeout=1), True, "the focus is not back on the button")
+                self.assertEqual(self.value("Edit4"), "0")
+
+    def test_nothing_cut(self):
+        self.assert_nothing_cut("1280x800")
 
     def test_error_text_is_text(self):
         for entry in ["<b>x</b>", "<img src=x onerror=\"window.__injected = 1\">",
@@ -494,21 +780,16 @@ class DesktopPage(PageCase):
         self.assertEqual(self.value("Edit4"), "0")
 
     def test_separator_follows_the_language(self):
+        self.need("language change")
         self.assertEqual(self.js("return navigator.languages[0]").split("-")[0], "en")
         self.assertEqual(self.calculate("205", "55", "16.5"), ("648", None))
         _, state = self.calculate("205", "55", "16,5")
         self.assert_error_box(state, not_valid("16,5"))
         self.close_dialog()
-        # The language changes while the page is open. Chromium changes
-        # navigator.languages on DevTools' word but sends no languagechange
-        # event itself, so the test sends it.
-        agent = self.js("return navigator.userAgent")
-        self.browser.cdp("Emulation.setUserAgentOverride",
-                         {"userAgent": agent, "acceptLanguage": "ru-RU,ru"})
-        self.addCleanup(self.browser.cdp, "Emulation.setUserAgentOverride",
-                        {"userAgent": agent, "acceptLanguage": "en-US,en"})
+        # The language changes while the page is open.
+        self.browser.set_language("ru-RU,ru")
+        self.addCleanup(self.browser.set_language, "en-US,en")
         self.assertEqual(self.js("return navigator.languages[0]"), "ru-RU")
-        self.js("window.dispatchEvent(new Event('languagechange'))")
         self.assertEqual(self.calculate("205", "55", "16,5"), ("648", None))
         _, state = self.calculate("205", "55", "16.5")
         self.assert_error_box(state, not_valid("16.5"))
@@ -517,8 +798,13 @@ class DesktopPage(PageCase):
         scale = self.check_layout()
         print("\nlayout scale at %dx%d: %.3f" % (self.size + (scale,)), file=sys.stderr)
 
+    def test_accessibility(self):
+        self.check_accessibility()
+
     def test_nothing_from_elsewhere(self):
+        self.need("requests", "console", "violations")
         self.browser.requested_urls()
+        self.browser.console_errors()
         self.browser.open(self.site.url("/"))
         self.calculate("abc", "55", "16")
         self.close_dialog()
@@ -529,8 +815,10 @@ class DesktopPage(PageCase):
         for url in urls:
             self.assertTrue(url.startswith((self.site.origin + "/", "data:",
                                             "blob:" + self.site.origin + "/")), url[:100])
-        self.assertEqual(self.js("return window.__violations"), [])
+        self.assertEqual(self.browser.violations(), [])
         self.assertEqual(self.browser.console_errors(), [])
+
+    def test_content_security_policy(self):
         csp = self.js("const m = document.querySelector("
                       "'meta[http-equiv=\"Content-Security-Policy\" i]'); return m && m.content")
         self.assertIsNotNone(csp, "no Content-Security-Policy meta")
@@ -546,6 +834,12 @@ class DesktopPage(PageCase):
                                  " [...e.attributes].some(a => a.name.startsWith('on'))).length"), 0)
 
 
+# Narrow screens (width, height in CSS pixels): a phone held upright, Lighthouse's phone, the narrowest.
+PHONES = [(360, 640), (412, 823), (320, 568)]
+# Every text is the page's own font at least this size (CSS pixels).
+BOX_TEXT, OTHER_TEXT, TARGET = 16, 14, 48
+
+
 class PhonePage(PageCase):
     """A 360 × 640 screen with touch, at two device pixels per CSS pixel."""
 
@@ -553,30 +847,106 @@ class PhonePage(PageCase):
         self.browser.viewport(360, 640, scale=2, mobile=True)
         super().setUp()
 
-    def test_first_page_fits(self):
-        got = self.js("""
-            const d = document.documentElement, out = [];
-            for (const id of ['PageControl1', 'Label1', 'Label2', 'Label3', 'Label4',
-                              'Edit1', 'Edit2', 'Edit3', 'Edit4', 'Button1',
-                              ...[...document.querySelectorAll('[role=tab]')].map(t => t.id)]) {
-              const r = document.getElementById(id).getBoundingClientRect();
-              if (r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5
-                  || r.width === 0) out.push(id + ' ' + JSON.stringify(r));
-            }
-            return [innerWidth, d.scrollWidth <= d.clientWidth, out];""")
-        self.assertEqual(got, [360, True, []])
+    def test_held_sideways_keeps_the_form(self):
+        self.browser.viewport(640, 360, scale=2, mobile=True)
+        self.browser.open(self.site.url("/"))
         scale = self.check_layout()
-        self.assertGreater(scale * WINDOW[0], 300, "the page does not use the screen's width")
+        self.assertGreater(scale * WINDOW[0], 580, "the page does not use the screen's width")
+
+    def test_one_column(self):
+        column = ["Label1", "Edit1", "Label2", "Edit2", "Label3", "Edit3", "Button1", "Label4", "Edit4"]
+        for width, height in PHONES:
+            with self.subTest(screen="%dx%d" % (width, height)):
+                self.browser.viewport(width, height, scale=2, mobile=True)
+                self.browser.open(self.site.url("/"))
+                got = self.js("""
+                    const rect = id => { const r = document.getElementById(id).getBoundingClientRect();
+                                         return [r.left, r.top, r.right, r.bottom]; };
+                    const size = el => parseFloat(getComputedStyle(el).fontSize);
+                    const texts = [...document.querySelectorAll('h1, [role=tab], .label, .button, dialog, dialog *')];
+                    const style = getComputedStyle(document.documentElement);
+                    const adjust = 'textSizeAdjust' in style ? style.textSizeAdjust : style.webkitTextSizeAdjust;
+                    const d = document.documentElement;
+                    return {rects: Object.fromEntries(arguments[0].map(id => [id, rect(id)])),
+                            tabs: [...document.querySelectorAll('[role=tab]')].map(t => rect(t.id)),
+                            caption: rect(document.querySelector('h1').id || 'Form1'),
+                            h1: (r => [r.left, r.top, r.right, r.bottom])(document.querySelector('h1').getBoundingClientRect()),
+                            boxText: Math.min(...[...document.querySelectorAll('input')].map(size)),
+                            otherText: Math.min(...texts.map(size)),
+                            adjust: adjust === undefined ? null : adjust,
+                            sideways: d.scrollWidth > d.clientWidth,
+                            width: d.clientWidth};""", column)
+                self.assertGreaterEqual(got["boxText"], BOX_TEXT)
+                self.assertGreaterEqual(got["otherText"], OTHER_TEXT)
+                if got["adjust"] is not None:
+                    with self.subTest(check="text-size-adjust"):
+                        self.need("text-size-adjust percentage")
+                        self.assertEqual(got["adjust"], "100%")
+                self.assertFalse(got["sideways"], "the page scrolls sideways")
+                rects = got["rects"]
+                # In order, each below the one before, at the same left edge.
+                for above, below in zip(column, column[1:]):
+                    self.assertLessEqual(rects[above][3], rects[below][1] + 0.5, (above, below))
+                    self.assertAlmostEqual(rects[above][0], rects[below][0], delta=1, msg=(above, below))
+                # Boxes and button as wide as the column, and most of the screen.
+                targets = ["Edit1", "Edit2", "Edit3", "Button1", "Edit4"]
+                for name in targets:
+                    left, top, right, bottom = rects[name]
+                    self.assertAlmostEqual(right - left, rects["Edit1"][2] - rects["Edit1"][0], delta=1)
+                    self.assertGreater(right - left, 0.8 * got["width"])
+                    self.assertGreaterEqual(bottom - top, TARGET, name)
+                # Room between the targets: a label between boxes, 16 px above the button.
+                for above, below in zip(targets, targets[1:]):
+                    self.assertGreaterEqual(rects[below][1] - rects[above][3], 8, (above, below))
+                # The tab strip across the top, under the caption bar, above the page.
+                for left, top, right, bottom in got["tabs"]:
+                    self.assertGreaterEqual(right - left, TARGET)
+                    self.assertGreaterEqual(bottom - top, TARGET)
+                    self.assertGreaterEqual(top, got["h1"][3] - 0.5)
+                    self.assertLessEqual(bottom, rects["Label1"][1])
+                self.assert_caption_bar()
+                # The same tab order as the desktop window's.
+                self.js("document.querySelector('[role=tab][aria-selected=true]').focus()")
+                order = []
+                for _ in targets:
+                    self.keys(Keys.TAB)
+                    order.append(self.js("return document.activeElement.id"))
+                self.assertEqual(order, ["Edit1", "Edit2", "Edit3", "Button1", "Edit4"])
+
+                # Help and about: centred lines that wrap, the picture at its own size.
+                for page in ["TabSheet2", "TabSheet3"]:
+                    self.show_page(page)
+                    lines = self.js(GLYPHS + """
+                        const page = document.getElementById(arguments[0]).getBoundingClientRect();
+                        const lines = new Map();
+                        for (const el of document.querySelectorAll('#' + arguments[0] + ' .label'))
+                          for (const r of glyphs(el)) {
+                            const key = el.id + ' ' + Math.round(r.top);
+                            const line = lines.get(key) || [Infinity, -Infinity];
+                            lines.set(key, [Math.min(line[0], r.left), Math.max(line[1], r.right)]);
+                          }
+                        return [...lines.values()].map(([left, right]) =>
+                            Math.abs((left - page.left) - (page.right - right)));""", page)
+                    self.assertTrue(lines)
+                    self.assertLessEqual(max(lines), 2, page + ": a line off the centre")
+                    self.assertEqual(self.js("const d = document.documentElement; return d.scrollWidth > d.clientWidth"),
+                                     False, page)
+                picture = self.js("""
+                    const img = document.querySelector('#Image1 img'), r = img.getBoundingClientRect();
+                    return [img.naturalWidth, img.naturalHeight, r.width, r.height]""")
+                self.assertEqual(picture[2:], picture[:2])
+
+    def test_accessibility(self):
+        self.check_accessibility()
 
     def tap(self, element_id):
         """A finger's tap on the middle of the element, as the touch screen sends it."""
         x, y = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
                        "return [r.left + r.width / 2, r.top + r.height / 2]", element_id)
-        self.browser.cdp("Input.dispatchTouchEvent",
-                         {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.browser.tap(x, y)
 
     def test_taps(self):
+        self.need("touch")
         self.set_boxes("205", "55", "16", "0")
         for box in ["Edit1", "Edit3", "Edit4"]:
             with self.subTest(tap=box):
@@ -589,17 +959,78 @@ class PhonePage(PageCase):
         self.assertEqual(self.wait_for(lambda: self.value("Edit4") == "635"), True)
 
     def test_error_box_fits(self):
-        for entry in ["x" * 100000, "x" * 300 + " " + "y" * 300]:
-            with self.subTest(length=len(entry)):
+        for (width, height), entry in [((360, 640), "x" * 100000), ((360, 640), "x" * 300 + " " + "y" * 300),
+                                       ((320, 568), "x" * 100000)]:
+            with self.subTest(screen="%dx%d" % (width, height), length=len(entry)):
+                self.browser.viewport(width, height, scale=2, mobile=True)
                 _, state = self.calculate("205", "55", entry)
                 self.assertIsNotNone(state)
                 left, top, right, bottom = state["rect"]
                 self.assertGreaterEqual(left, 0)
                 self.assertGreaterEqual(top, 0)
-                self.assertLessEqual(right, 360)
-                self.assertLessEqual(bottom, 640)
+                self.assertLessEqual(right, width)
+                self.assertLessEqual(bottom, height)
                 self.assertEqual(self.js("const d = document.documentElement;"
                                          "return d.scrollWidth <= d.clientWidth"), True)
+                ok = self.js("const r = document.getElementById('ErrorOk').getBoundingClientRect();"
+                             "return [r.width, r.height]")
+                self.assertGreaterEqual(min(ok), TARGET)
+                self.close_dialog()
+
+
+class ReaderSettings(PageCase):
+    """Nothing cut or overlapped, nothing out of reach sideways, at the
+    screens below: (name, width, height in CSS pixels, touch). A zoom leaves
+    the page a smaller CSS viewport: 1280 × 800 at 200 % is 640 × 400."""
+
+    screens = [("1280x800", 1280, 800, False), ("1280x800 at 200%", 640, 400, False),
+               ("1280x800 at 400%", 320, 200, False), ("360x640", 360, 640, True), ("320x568", 320, 568, True)]
+    text_spacing = False
+
+    def setUp(self):
+        pass
+
+    def test_nothing_cut(self):
+        for name, width, height, touch in self.screens:
+            self.browser.viewport(width, height, scale=1, mobile=touch)
+            self.browser.open(self.site.url("/"))
+            if self.text_spacing:
+                self.js(TEXT_SPACING)
+            self.assert_nothing_cut(name)
+
+
+class TextSpacing(ReaderSettings):
+    """WCAG 2.2's 1.4.12 text spacing."""
+    text_spacing = True
+
+
+class MinimumFont16(ReaderSettings):
+    min_font_size = 16
+
+
+class MinimumFont24(ReaderSettings):
+    min_font_size = 24
+
+
+class ForcedColours(ReaderSettings):
+    """A high-contrast theme: nothing cut either, and the caption bars keep an edge."""
+    screens = [("1280x800", 1280, 800, False), ("360x640", 360, 640, True)]
+
+    forced_colors = True
+
+    def test_caption_edges(self):
+        for name, width, height, touch in self.screens:
+            with self.subTest(screen=name):
+                self.browser.viewport(width, height, scale=1, mobile=touch)
+                self.browser.open(self.site.url("/"))
+                self.calculate("bad", "55", "16")
+                edges = self.js("""
+                    return ['h1', '#ErrorCaption'].map(s => {
+                      const st = getComputedStyle(document.querySelector(s));
+                      return st.borderBottomStyle !== 'none' && parseFloat(st.borderBottomWidth) >= 1
+                          && st.borderBottomColor !== st.backgroundColor;
+                    });""")
+                self.assertEqual(edges, [True, True])
                 self.close_dialog()
 
 
@@ -636,15 +1067,94 @@ class Offline(PageCase):
         files = {"/" + os.path.relpath(os.path.join(d, f), self.site.directory).replace(os.sep, "/")
                  for d, _, names in os.walk(self.site.directory) for f in names}
         files.discard(urllib.parse.urlsplit(script).path)
+        # The install dialog's screenshots are not for offline use.
+        files -= {"/" + shot["src"] for shot in self.manifest()["screenshots"]}
         self.assertEqual(files - set(cached) - ({"/index.html"} if "/" in cached else set()), set())
         self.site.stop()
         for path in ["/", "/index.html"]:
             with self.subTest(path=path):
                 self.browser.open(self.site.url(path))
-                self.assertEqual(self.browser.driver.title, webpage.TITLE)
+                self.assertEqual(self.browser.title(), webpage.TITLE)
                 self.assertEqual(self.calculate("205", "55", "16"), ("635", None))
                 _, state = self.calculate("205", "55", "qq")
                 self.assert_error_box(state, not_valid("qq"))
+
+
+class UpdateOnAStaticHost(unittest.TestCase):
+    """A new build reaches a returning visitor on an ordinary static host
+    (Last-Modified, 304s, no Cache-Control; files a month old, so that the
+    browser keeps them as fresh), by the second load after it is deployed,
+    and no load ever mixes the files of two builds."""
+
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix="tyreheight-host-")
+        self.addCleanup(shutil.rmtree, self.directory, True)
+        self.root = os.path.join(self.directory, "site")
+        shutil.copytree(SITE, self.root)
+        month_ago = time.time() - 30 * 86400
+        for name in os.listdir(self.root):
+            os.utime(os.path.join(self.root, name), (month_ago, month_ago))
+        self.site = webpage.Site(self.root, cache_control=None)
+        self.addCleanup(self.site.stop)
+        self.browser = start_browser()
+        self.addCleanup(self.browser.quit)
+
+    def deploy(self, version_line):
+        """make_page.py run again into the served folder, the about page's first line changed."""
+        with open(MAKE_PAGE, encoding="utf-8") as f:
+            command = f.read().splitlines()
+        args = command[1:]
+        args[args.index("--site") + 1] = self.root
+        args[args.index("--single") + 1] = os.path.join(self.directory, "single.html")
+        at = next(i for i, a in enumerate(args) if a.startswith("Label5="))
+        args[at] = "Label5=" + version_line
+        subprocess.run([sys.executable, command[0]] + args, check=True)
+
+    def load(self):
+        """Loads the page; returns its about line, its build and the builds of the files it got."""
+        self.browser.open(self.site.url("/"))
+        return self.js("""
+            const build = src => new URL(src, location.href).searchParams.get('build');
+            return [document.getElementById('Label5').textContent,
+                    build(document.querySelector('script[src]').src),
+                    [...new Set(performance.getEntriesByType('resource').map(e => e.name)
+                        .filter(n => /tyreheight\\.(css|js|wasm)|tyre\\.jpg/.test(n)).map(build))]];""")
+
+    def js(self, script):
+        return self.browser.js(script)
+
+    def worker(self):
+        """The active worker's cache once no worker is installing or waiting, and all caches."""
+        return self.browser.js_async("""
+            const done = arguments[arguments.length - 1];
+            navigator.serviceWorker.getRegistration().then(async r => done(
+                r && r.active && !r.installing && !r.waiting && r.active.state === 'activated'
+                    ? await caches.keys() : null), e => done(String(e)));""")
+
+    def test_second_build_by_the_second_load(self):
+        first, second = ABOUT[0], ABOUT[0] + " ОБНОВЛЁННАЯ"
+        text, old, files = self.load()
+        self.assertEqual((text, files), (first, [old]))
+        self.assertTrue(wait_for(lambda: self.worker(), 15), "no service worker took the site")
+        self.load()
+
+        self.deploy(second)
+        with open(os.path.join(self.root, "index.html"), encoding="utf-8") as f:
+            new = re.search(r"build=(\w+)", f.read()).group(1)
+        self.assertNotEqual(new, old)
+        builds = {first: old, second: new}
+        loads = []
+        for _ in range(2):
+            text, build, files = self.load()
+            loads.append(text)
+            # Never two builds at once: the page's files are all of its build.
+            self.assertEqual(files, [build], "files of two builds in one load")
+            self.assertEqual(builds.get(text), build, "the about line of one build with the files of another")
+            # Time for the browser to find the new worker, as a visitor gives it.
+            wait_for(lambda: "tyreheight-" + new in (self.worker() or []), 15)
+        self.assertEqual(loads[-1], second, "still the old build on the second load after the update")
+        # The old build's cache is gone once no page of it is open.
+        self.assertEqual(wait_for(lambda: self.worker() == ["tyreheight-" + new], 15), True, self.worker())
 
 
 class SingleFile(PageCase):
@@ -654,7 +1164,7 @@ class SingleFile(PageCase):
     def setUpClass(cls):
         cls.directory = tempfile.mkdtemp(prefix="tyreheight-single-")
         shutil.copy(SINGLE, cls.directory)
-        cls.browser = webpage.Browser()
+        cls.browser = start_browser()
 
     @classmethod
     def tearDownClass(cls):
@@ -662,20 +1172,27 @@ class SingleFile(PageCase):
         shutil.rmtree(cls.directory, ignore_errors=True)
 
     def setUp(self):
-        self.browser.requested_urls()
         self.url = "file://" + os.path.join(self.directory, os.path.basename(SINGLE))
         self.browser.open(self.url)
 
     def test_from_the_disk(self):
-        self.assertEqual(self.browser.driver.title, webpage.TITLE)
+        self.assertEqual(self.browser.title(), webpage.TITLE)
         self.assertEqual(self.calculate("205", "55", "16"), ("635", None))
         _, state = self.calculate("abc", "55", "16")
         self.assert_error_box(state, not_valid("abc"))
         self.close_dialog()
+
+    def test_nothing_from_elsewhere(self):
+        self.need("requests", "violations")
+        self.browser.requested_urls()
+        self.browser.open(self.url)
+        self.calculate("abc", "55", "16")
+        self.close_dialog()
         for url in self.browser.requested_urls():
             self.assertTrue(url == self.url or url.startswith(("data:", "blob:")), url[:100])
-        self.assertEqual(self.js("return window.__violations"), [])
+        self.assertEqual(self.browser.violations(), [])
 
+    def test_content_security_policy(self):
         # Its script is allowed by its hash, and nothing else inline is.
         class Scripts(html.parser.HTMLParser):
             def __init__(self):
@@ -712,15 +1229,18 @@ class SingleFile(PageCase):
 
 
 def main():
-    global SITE, SINGLE, ABOUT
+    global ENGINE, SITE, SINGLE, ABOUT, MAKE_PAGE
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--engine", choices=webpage.ENGINES, required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--single", required=True)
     parser.add_argument("--about", action="append", required=True)
+    parser.add_argument("--make-page", required=True)
     args, rest = parser.parse_known_args()
     if len(args.about) != 4:
         parser.error("--about takes the about page's four lines")
-    SITE, SINGLE, ABOUT = args.site, args.single, args.about
+    ENGINE, SITE, SINGLE, ABOUT = args.engine, args.site, args.single, args.about
+    MAKE_PAGE = args.make_page
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
