@@ -18,12 +18,19 @@ HWND steppingForm = nullptr;
 LONG steppingWidth = 0;
 bool steppingInterrupted = false;
 
+// Wine's version ("8.0", ...), or null when not running under Wine.
+const char* WineVersion() {
+    using Version = const char* (*)();
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    FARPROC version = ntdll ? GetProcAddress(ntdll, "wine_get_version") : nullptr;
+    return version ? reinterpret_cast<Version>(reinterpret_cast<void*>(version))() : nullptr;
+}
+
 bool Detect() {
     const char* asOnWindows = std::getenv("TYREHEIGHT_AS_ON_WINDOWS");
     if (asOnWindows && std::strcmp(asOnWindows, "1") == 0)
         return false;
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    return WineVersion() != nullptr;
 }
 
 // Wine 8's X driver asks the window manager for the window's size on every
@@ -32,13 +39,9 @@ bool Detect() {
 // for a size that differs from the last one it asked for; Wine 9 is
 // untested here and keeps the way of Wine 10.
 bool AsksForEverySize() {
-    using Version = const char* (*)();
     static const bool every = [] {
-        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        const auto version =
-            ntdll ? reinterpret_cast<Version>(reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_get_version")))
-                  : nullptr;
-        return version && std::strtol(version(), nullptr, 10) <= 8;
+        const char* version = WineVersion();
+        return version && std::strtol(version, nullptr, 10) <= 8;
     }();
     return every;
 }
