@@ -63,7 +63,8 @@ bool SizeDiffers(const WINDOWPOS& pos, SIZE outer) {
 // came after the right size was asked for, and reached the form as a size
 // from outside (the same X event as a real request of that size); its
 // give-back asked for the one pixel less again. xev showed the X window
-// going 441, 440, 441 ... wide up to hundreds of times after one maximise.
+// going 441, 440, 441 ... wide again and again after one maximise (2 to 17
+// times within 10 s here, hundreds of times on a busier machine).
 // The answer to a request for the size the window already has changes
 // nothing, and Wine hands it on to no one.
 void GiveBackSize(HWND form, SIZE outer, WPARAM attempt) {
