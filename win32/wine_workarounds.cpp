@@ -18,29 +18,61 @@ HWND steppingForm = nullptr;
 LONG steppingWidth = 0;
 bool steppingInterrupted = false;
 
+// Wine's version ("8.0", ...), or null when not running under Wine.
+const char* WineVersion() {
+    using Version = const char* (*)();
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    FARPROC version = ntdll ? GetProcAddress(ntdll, "wine_get_version") : nullptr;
+    return version ? reinterpret_cast<Version>(reinterpret_cast<void*>(version))() : nullptr;
+}
+
 bool Detect() {
     const char* asOnWindows = std::getenv("TYREHEIGHT_AS_ON_WINDOWS");
     if (asOnWindows && std::strcmp(asOnWindows, "1") == 0)
         return false;
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    return WineVersion() != nullptr;
+}
+
+// Wine 8's X driver asks the window manager for the window's size on every
+// SetWindowPos made outside its handling of an X event, whether the size
+// changed or not (measured with xev). From Wine 10 on the driver only asks
+// for a size that differs from the last one it asked for; Wine 9 is
+// untested here and keeps the way of Wine 10.
+bool AsksForEverySize() {
+    static const bool every = [] {
+        const char* version = WineVersion();
+        return version && std::strtol(version, nullptr, 10) <= 8;
+    }();
+    return every;
 }
 
 bool SizeDiffers(const WINDOWPOS& pos, SIZE outer) {
     return !(pos.flags & SWP_NOSIZE) && (pos.cx != outer.cx || pos.cy != outer.cy);
 }
 
-// The window manager only hears of a size that differs from the last one
-// Wine told it: one pixel less, then the right size. Then the X frame and
-// the window agree again. A size from outside during the two steps could
-// leave the last one unsaid (the frame one pixel narrow): then it is done
-// again, a few times at most. `attempt` counts from 0.
+// Where the window manager only hears of a size that differs from the last
+// one Wine asked for, the size is given back in two steps: one pixel less,
+// then the right size. Then the X frame and the window agree again. A size
+// from outside during the two steps could leave the last one unsaid (the
+// frame one pixel narrow): then it is done again, a few times at most.
+// `attempt` counts from 0.
+// Where Wine asks for every size (Wine 8), the right size alone is given
+// back: there the two steps fed themselves. Wine 8 drops the window
+// manager's answer to a request only when the X server sent it before it
+// had taken Wine's next request, so the answer to the one pixel less often
+// came after the right size was asked for, and reached the form as a size
+// from outside (the same X event as a real request of that size); its
+// give-back asked for the one pixel less again. xev showed the X window
+// going 441, 440, 441 ... wide again and again after one maximise (2 to 17
+// times within 10 s here, hundreds of times on a busier machine).
+// The answer to a request for the size the window already has changes
+// nothing, and Wine hands it on to no one.
 void GiveBackSize(HWND form, SIZE outer, WPARAM attempt) {
     constexpr WPARAM kAttempts = 4;
     constexpr UINT kFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
     steppingForm = form;
     steppingInterrupted = false;
-    for (const LONG width : {outer.cx - 1, outer.cx}) {
+    for (LONG width = AsksForEverySize() ? outer.cx : outer.cx - 1; width <= outer.cx; ++width) {
         steppingWidth = width;
         SetWindowPos(form, nullptr, 0, 0, width, outer.cy, kFlags);
     }

@@ -635,15 +635,19 @@ if ((!short)); then
         # The window manager's own maximise (its button, a double click on the title). The
         # window at its own size proves nothing until the window manager has acted on the
         # request, however soon the window then takes its size back: xev shows when it sets
-        # the X window's state, once it shows a property the test set itself.
+        # the X window's state, once it shows a property the test set itself. Under Wine 8 the
+        # size comes back in one step: the X window is never narrower on the way (a step through
+        # one pixel less was answered late by the window manager, taken for a resize from outside
+        # and given back again, over and over).
         xid=$(xviewable)
-        xev -id "$xid" -event property >"$scratch/xev.log" 2>&1 &
+        xev -id "$xid" -event property -event structure >"$scratch/xev.log" 2>&1 &
         xev_pid=$!
         marked() {
           xprop -id "$xid" -f TYREHEIGHT_E2E_MARK 8s -set TYREHEIGHT_E2E_MARK "$RANDOM"
           grep -q '(TYREHEIGHT_E2E_MARK)' "$scratch/xev.log"
         }
         acted() { tail -n +"$((seen + 1))" "$scratch/xev.log" | grep -q '(_NET_WM_STATE)'; }
+        narrowed() { tail -n +"$((seen + 1))" "$scratch/xev.log" | grep -c "), width $((client_w - 1)), height $client_h," || true; }
         if ! xs_wait 5 "xev to listen to the X window" marked; then
           problem="xev shows no change of the X window's properties"
         else
@@ -653,6 +657,8 @@ if ((!short)); then
             problem="the window manager did not act on the request to maximise"
           elif ! settles "the window at its size and place after the window manager's maximise"; then
             problem="maximised by the window manager, the window is \"$(state)\", not \"$own_state\""
+          elif ((${wine_major:-0} <= 8 && $(narrowed) > 0)); then
+            problem="maximised by the window manager, the X window was $((client_w - 1)) wide $(narrowed) times on its way back to ${client_w}"
           fi
         fi
         kill "$xev_pid" 2>/dev/null || true
