@@ -274,7 +274,8 @@ step "centred on the ${desktop_w}x${desktop_h} desktop: window rect ${ow}x${oh} 
 
 if ((!short)); then
   # The program may pass through another size for a moment while it gives the window manager
-  # its frame back (measured: one pixel narrower under Wine 10): the size it settles at counts.
+  # its frame back (one pixel narrower from Wine 9 on, where the size is given back in two
+  # steps; measured under Wine 10): the size it settles at counts.
   window_size() { top_windows | awk -F'\t' -v h="$main" '$1 == h { print $10 - $8 "x" $11 - $9 }'; }
   outer_kept() { [[ $(window_size) == "${ow}x${oh}" ]]; }
   for size in 800x600 200x100; do
@@ -287,8 +288,8 @@ if ((!short)); then
   x_size() { read -r _ _ w h _ < <(geometry "$xmain") && echo "${w}x${h}"; }
   x_and_outer_kept() { [[ $(x_size) == "${client_w}x${client_h}" && $(window_size) == "${ow}x${oh}" ]]; }
   x_changed() { [[ $(x_size) != "${client_w}x${client_h}" ]]; }
-  # True once both sizes have held for a whole second (the give-back passes through one pixel
-  # less on the way).
+  # True once both sizes have held for a whole second (from Wine 9 on the give-back passes
+  # through one pixel less on the way).
   x_settles() {
     local since=""
     local deadline
