@@ -2,12 +2,12 @@
 // the reader refuses what would let a front end's check go missing unseen.
 
 #include "behaviours.h"
+#include "refused_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -36,11 +36,7 @@ TEST(Behaviours, GapForTheFrontEndOrItsPlatform) {
 }
 
 TEST(Behaviours, ReaderRefusesWhatItCannotRead) {
-    // Each case's line follows a comment, a blank line, "known\tA text" and a gap of it.
-    const struct {
-        const char* name;
-        const char* line;
-    } cases[] = {
+    const BadLine cases[] = {
         {"no text", "other\n"},
         {"empty text", "other\t\n"},
         {"a field too many", "other\tA text\tmore\n"},
@@ -56,21 +52,9 @@ TEST(Behaviours, ReaderRefusesWhatItCannotRead) {
         {"a gap without a reason", "gap\tweb\tknown\t\n"},
         {"a gap twice", "gap\tweb\tknown\ttwice\n"},
     };
-    const std::string path = ::testing::TempDir() + "behaviours_test.tsv";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::ofstream(path) << "# a comment\n\nknown\tA text\ngap\tweb\tknown\tonce\n" << c.line;
-        try {
-            ReadBehaviours(path);
-            ADD_FAILURE() << "read without complaint";
-        } catch (const std::runtime_error& error) {
-            // The message names the case's line: the fifth.
-            EXPECT_NE(std::string(error.what()).find(path + ":5:"), std::string::npos)
-                << error.what();
-        }
-    }
-    std::remove(path.c_str());
-    EXPECT_THROW(ReadBehaviours(path), std::runtime_error);
+    // Each case's line follows a comment, a blank line, a behaviour and a gap of it.
+    ExpectEachRefused("behaviours_test.tsv", "# a comment\n\nknown\tA text\ngap\tweb\tknown\tonce\n",
+                      cases, ReadBehaviours);
 }
 
 }  // namespace

@@ -25,16 +25,18 @@
 
 namespace {
 
-// A text that is no number, or a calculation that cannot finish, and what the
-// error box then says.
-struct BadEntry {
+// The three boxes' texts, and what the form then shows: the height in Edit4,
+// or the error box's message.
+struct Entry {
     const char* name;
     const char* width;
     const char* profile;
     const char* diameter;
-    const char* message;
+    const char* shows;
 };
-constexpr BadEntry kBadEntries[] = {
+
+// A text that is no number, or a calculation that cannot finish.
+constexpr Entry kBadEntries[] = {
     {"width not a number", "abc", "55", "16", "'abc' is not a valid floating point value."},
     {"diameter not a number", "205", "55", "16 дюймов",
      "'16 дюймов' is not a valid floating point value."},
@@ -239,28 +241,22 @@ class BehaviourTest : public QObject {
 
     void wiring() {
         // The width and the profile are one product: no entry tells them apart.
-        const struct {
-            const char* name;
-            const char* width;
-            const char* profile;
-            const char* diameter;
-            const char* height;
-        } cases[] = {
+        const Entry cases[] = {
             {"205/55 R16", "205", "55", "16", "635"},
             {"185/65 R10, 496.5 to even", "185", "65", "10", "496"},
         };
-        EachCase(cases, [this](const auto& c) {
+        EachCase(cases, [this](const Entry& c) {
             Fill(c.width, c.profile, c.diameter);
             Ui().Edit4->setText(QStringLiteral("typed"));
             BoxWatcher boxes(form_.get());
             ClickOn(Ui().Button1);
-            QCOMPARE(Ui().Edit4->text(), QString::fromLatin1(c.height));
+            QCOMPARE(Ui().Edit4->text(), QString::fromLatin1(c.shows));
             QCOMPARE(boxes.Seen().size(), 0);
         });
     }
 
     void result_kept_on_error() {
-        EachCase(kBadEntries, [this](const BadEntry& c) {
+        EachCase(kBadEntries, [this](const Entry& c) {
             Fill(c.width, c.profile, c.diameter);
             Ui().Edit4->setFocus();
             QTest::keyClicks(Ui().Edit4, QStringLiteral("typed by hand"));
@@ -274,8 +270,8 @@ class BehaviourTest : public QObject {
     }
 
     void error_box() {
-        EachCase(kBadEntries, [this](const BadEntry& c) {
-            const QString message = QString::fromUtf8(c.message);
+        EachCase(kBadEntries, [this](const Entry& c) {
+            const QString message = QString::fromUtf8(c.shows);
             Fill(c.width, c.profile, c.diameter);
             QSignalSpy clicks(Ui().Button1, &QPushButton::clicked);
             BoxWatcher boxes(form_.get());
