@@ -14,6 +14,7 @@
 
 #include "calculation/number_text.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QSignalSpy>
 #include <QtTest>
@@ -319,16 +320,17 @@ class BehaviourTest : public QObject {
     }
 
     void form_font() {
+        // The form's face where it is installed, else the desktop's sans-serif.
+        const QString face = QStringLiteral("MS Sans Serif");
         QFont sans(QStringLiteral("sans-serif"));
         sans.setStyleHint(QFont::SansSerif);
-        const QString fallback = QFontInfo(sans).family();
+        const QString expected = QFontDatabase::hasFamily(face) ? face : QFontInfo(sans).family();
         for (const QWidget* widget : form_->findChildren<QWidget*>()) {
             const QFontInfo used(widget->font());
             const QString what = widget->objectName() + ": " + used.family();
             QVERIFY2(used.pixelSize() == 11,
                      qPrintable(what + QStringLiteral(", %1 px").arg(used.pixelSize())));
-            QVERIFY2(used.family() == "MS Sans Serif" || used.family() == fallback,
-                     qPrintable(what));
+            QVERIFY2(used.family() == expected, qPrintable(what + ", not " + expected));
             QVERIFY2(!used.bold(), qPrintable(what));
             QVERIFY2(!used.italic(), qPrintable(what));
         }
