@@ -4,17 +4,15 @@
 // form has, of the right kind.
 
 #include "expected_form.h"
+#include "refused_lines.h"
 
 #include "build_info.h"
 #include "rules/form.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,10 +67,7 @@ TEST(ExpectedForm, RolesAndAboutLinesNameControlsOfTheForm) {
 }
 
 TEST(ExpectedForm, ReaderRefusesWhatItCannotRead) {
-    const struct {
-        const char* name;
-        const char* line;
-    } cases[] = {
+    const BadLine cases[] = {
         {"too few fields", "Edit1\tTEdit\tTabSheet1\t1\t2\t3\t4\n"},
         {"too many fields", "Edit1\tTEdit\tTabSheet1\t1\t2\t3\t4\t-\tx\ty\n"},
         {"no number", "Edit1\tTEdit\tTabSheet1\t1\tx\t3\t4\t-\n"},
@@ -82,21 +77,8 @@ TEST(ExpectedForm, ReaderRefusesWhatItCannotRead) {
         {"unknown value", "Label1\tTLabel\tTabSheet1\t1\t2\t3\t4\tleft\t{nobody}\n"},
         {"unclosed value", "Label1\tTLabel\tTabSheet1\t1\t2\t3\t4\tleft\t{version\n"},
     };
-    const std::string path = ::testing::TempDir() + "expected_form_test.tsv";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::ofstream(path) << "# a comment\n\n" << c.line;
-        try {
-            ReadExpectedForm(path, kValues);
-            ADD_FAILURE() << "read without complaint";
-        } catch (const std::runtime_error& error) {
-            // The message names the line: the third.
-            EXPECT_NE(std::string(error.what()).find(path + ":3:"), std::string::npos)
-                << error.what();
-        }
-    }
-    std::remove(path.c_str());
-    EXPECT_THROW(ReadExpectedForm(path, kValues), std::runtime_error);
+    ExpectEachRefused("expected_form_test.tsv", "# a comment\n\n", cases,
+                      [](const std::string& path) { ReadExpectedForm(path, kValues); });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Watches the application for error boxes: records what each one showed,
-// with the state of the main window while it was up, then presses its OK
-// button so the modal loop returns to the test.
+// with the state of the main window while it was up, does what the test asks
+// to do while a box is up, then presses its OK button so the modal loop
+// returns to the test.
 
 #include "error_box.h"
 #include "time_factor.h"
@@ -21,6 +22,9 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
+
+#include <functional>
+#include <utility>
 
 // The style's stop icon, as a box of that style shows it.
 inline bool ShowsTheStopIcon(const QLabel& icon) {
@@ -61,6 +65,9 @@ public:
     ~BoxWatcher() override { qApp->removeEventFilter(this); }
 
     void Restart() { clock_.restart(); }
+    // Runs `act` while a box is up, once it has been looked at; not again for
+    // a box `act` itself opens.
+    void WhileUp(std::function<void()> act) { whileUp_ = std::move(act); }
     const QList<SeenBox>& Seen() const { return seen_; }
 
 protected:
@@ -123,6 +130,11 @@ private:
         seen.paintedAfterMs = painted_.value(&box, -1);
         seen_.append(seen);
         pending_.removeAll(&box);
+        if (whileUp_ && !acting_) {
+            acting_ = true;
+            whileUp_();
+            acting_ = false;
+        }
         if (QAbstractButton* ok = box.Buttons()->button(QDialogButtonBox::Ok))
             ok->click();
         else
@@ -134,4 +146,6 @@ private:
     QList<SeenBox> seen_;
     QList<shell::ErrorBox*> pending_;
     QHash<shell::ErrorBox*, qint64> painted_;
+    std::function<void()> whileUp_;
+    bool acting_ = false;
 };

@@ -1,6 +1,6 @@
 // Form1 as data: every control's class, place, size, text and alignment,
-// the window's own properties, the font actually used, the art and the
-// accessible names.
+// the window's own properties, the texts whole in the font used, the art and
+// the accessible names. The font itself is a behaviour (behaviour_test).
 
 #include "picture.h"
 #include "expected_about.h"
@@ -10,8 +10,6 @@
 
 #include <QAccessible>
 #include <QFile>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -251,20 +249,6 @@ private Q_SLOTS:
         QVERIFY(!button->autoDefault());
         QVERIFY(button->shortcut().isEmpty());
         QVERIFY(!button->text().contains(u'&'));
-    }
-
-    void fontIsTheFormsOwnOrTheDesktopSans() {
-        QFont sans(QStringLiteral("sans-serif"));
-        sans.setStyleHint(QFont::SansSerif);
-        const QString fallback = QFontInfo(sans).family();
-        for (const QWidget* widget : form_->findChildren<QWidget*>()) {
-            const QFontInfo used(widget->font());
-            QCOMPARE(used.pixelSize(), 11);
-            QVERIFY2(used.family() == "MS Sans Serif" || used.family() == fallback,
-                     qPrintable(used.family()));
-            QVERIFY(!used.bold());
-            QVERIFY(!used.italic());
-        }
     }
 
     void noLabelTextIsCut() {

@@ -1,12 +1,12 @@
 // What the shell adds to the rules: Qt's lower-casing and locale, the
-// application object, the separator read at start and on a locale change,
-// and the dispatch boundary. The rules themselves are tested in tests/rules.
+// application object, the separator of a locale and the dispatch boundary.
+// The rules themselves are tested in tests/rules; the separator read at start
+// and on a settings change is a behaviour (behaviour_test).
 
 #include "box_watcher.h"
 #include "shell.h"
 
 #include "calculation/errors.h"
-#include "calculation/number_text.h"
 
 #include <QHash>
 #include <QLocale>
@@ -23,8 +23,6 @@ class ShellTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         shell::SetUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-        // The test runs with LC_ALL=ru_RU.UTF-8 (tests/qt/CMakeLists.txt).
-        QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
     }
 
     void titleRule_data() {
@@ -121,26 +119,6 @@ private Q_SLOTS:
         QFETCH(QLocale, locale);
         QFETCH(QString, separator);
         QCOMPARE(QString::fromStdString(shell::SeparatorOf(locale)), separator);
-    }
-
-    void startUpReadsTheSeparator() {
-        calculation::SetDecimalSeparator("#");
-        shell::PrepareCalculation();
-        QCOMPARE(calculation::DecimalSeparator(), std::string(","));
-        QCOMPARE(calculation::RealToText(calculation::TextToReal("2,5")), std::string("2,5"));
-    }
-
-    void localeChangeReadsTheSeparatorAgain() {
-        calculation::SetDecimalSeparator("#");
-        // Sent to another object the event means nothing to the shell.
-        QEvent elsewhere(QEvent::LocaleChange);
-        QObject other;
-        QCoreApplication::sendEvent(&other, &elsewhere);
-        QCOMPARE(calculation::DecimalSeparator(), std::string("#"));
-
-        QEvent change(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(qApp, &change);
-        QCOMPARE(calculation::DecimalSeparator(), std::string(","));
     }
 
     void dispatchShowsWhatLeavesTheHandlerOnce() {

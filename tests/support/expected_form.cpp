@@ -1,25 +1,13 @@
 #include "expected_form.h"
 
+#include "tsv.h"
+
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
 namespace testing_support {
 namespace {
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos)
-            return fields;
-        start = tab + 1;
-    }
-}
 
 int Pixels(const std::string& field) {
     if (field == "-")
@@ -54,16 +42,10 @@ std::string Filled(const std::string& text, const std::map<std::string, std::str
 
 std::vector<ExpectedControl> ReadExpectedForm(const std::string& path,
                                               const std::map<std::string, std::string>& values) {
-    std::ifstream file(path);
-    if (!file)
-        throw std::runtime_error(path + ": cannot be read");
     std::vector<ExpectedControl> controls;
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        if (line.empty() || line[0] == '#')
-            continue;
+    for (const TsvLine& line : ReadTsv(path)) {
         try {
-            const std::vector<std::string> f = Fields(line);
+            const std::vector<std::string>& f = line.fields;
             if (f.size() != 8 && f.size() != 9)
                 throw std::invalid_argument(std::to_string(f.size()) + " fields, not 8 or 9");
             ExpectedControl control;
@@ -80,9 +62,7 @@ std::vector<ExpectedControl> ReadExpectedForm(const std::string& path,
             control.text = f.size() == 9 ? Filled(f[8], values) : "";
             controls.push_back(std::move(control));
         } catch (const std::invalid_argument& error) {
-            std::ostringstream where;
-            where << path << ":" << number << ": " << error.what();
-            throw std::runtime_error(where.str());
+            throw TsvError(path, line.number, error.what());
         }
     }
     return controls;
