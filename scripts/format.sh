@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Lays out the project's own C++ with clang-format and the top .clang-format:
+#   scripts/format.sh           rewrites every file that differs from the layout
+#   scripts/format.sh --check   changes nothing: lists the files that differ, and fails if any does
+# The files: every .cpp and .h under calculation, rules, qt, win32, web, tests, bench and
+# fuzz, but tests/data (test data kept as it was written). CLANG_FORMAT names another
+# clang-format than the one on PATH.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$top"
+clang_format=${CLANG_FORMAT:-clang-format}
+
+check=
+case ${1:-} in
+  "") ;;
+  --check) check=1 ;;
+  *) echo "usage: $0 [--check]" >&2; exit 2 ;;
+esac
+command -v "$clang_format" >/dev/null ||
+  { echo "format: $clang_format is not installed (scripts/setup.sh test)" >&2; exit 2; }
+
+files=()
+while IFS= read -r -d '' f; do files+=("$f"); done < <(
+  find calculation rules qt win32 web tests bench fuzz -path tests/data -prune -o \
+    -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | LC_ALL=C sort -z)
+echo "format: $("$clang_format" --version) on ${#files[@]} files${check:+ (check only)}"
+
+if [[ -z $check ]]; then
+  "$clang_format" -i --style=file "${files[@]}"
+  exit 0
+fi
+differ=0
+for f in "${files[@]}"; do
+  if ! "$clang_format" --style=file "$f" | cmp -s - "$f"; then
+    echo "format: $f differs from the layout of .clang-format"
+    differ=1
+  fi
+done
+((differ == 0)) || { echo "format: scripts/format.sh rewrites them" >&2; exit 1; }
+echo "format: every file follows .clang-format"
