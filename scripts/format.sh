@@ -29,9 +29,16 @@ if [[ -z $check ]]; then
   "$clang_format" -i --style=file "${files[@]}"
   exit 0
 fi
+# A copy of the files beside a copy of .clang-format, laid out in one run (one process
+# a file is slow under an emulator), is compared with the tree.
+copy=$(mktemp -d)
+trap 'rm -rf "$copy"' EXIT
+cp .clang-format "$copy/"
+cp --parents "${files[@]}" "$copy/"
+(cd "$copy" && "$clang_format" -i --style=file "${files[@]}")
 differ=0
 for f in "${files[@]}"; do
-  if ! "$clang_format" --style=file "$f" | cmp -s - "$f"; then
+  if ! cmp -s "$f" "$copy/$f"; then
     echo "format: $f differs from the layout of .clang-format"
     differ=1
   fi
