@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing (every group of debian-packages.txt that applies to this
-# machine), then checks the C++ layout (scripts/format.sh --check), then builds and runs
-# every test this machine can run: the release build's
-# tests, the core under ASan+UBSan, a short libFuzzer run, the core's portable tests
-# cross-built for six architectures and run under QEMU, and the Windows build
-# (MinGW-w64) with its tests under Wine, and the web build (WebAssembly) with its
-# tests under node, then the page's tests in headless Chromium, headless Firefox ESR and
-# WebKitGTK, a step each (web.chromium, web.firefox, web.webkit); then the release files,
-# built twice, must be the same bytes. What cannot run here is skipped by name, with its
-# reason; the summary at the end lists every step, what it left out, and its time.
+# machine), checks the C++ layout (scripts/format.sh --check), then builds and runs every
+# test this machine can run: the release build's tests, the core under ASan+UBSan, a
+# short libFuzzer run, the core's portable tests cross-built for six architectures and
+# run under QEMU, and the Windows build (MinGW-w64) with its tests under Wine, and the
+# web build (WebAssembly) with its tests under node, then the page's tests in headless
+# Chromium, headless Firefox ESR and WebKitGTK, a step each (web.chromium, web.firefox,
+# web.webkit); then the release files, built twice, must be the same bytes. What cannot
+# run here is skipped by name, with its reason; the summary at the end lists every step,
+# what it left out, and its time.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
