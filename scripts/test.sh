@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing (every group of debian-packages.txt that applies to this
-# machine), then builds and runs every test this machine can run: the release build's
-# tests, the core under ASan+UBSan, a short libFuzzer run, the core's portable tests
-# cross-built for six architectures and run under QEMU, and the Windows build
-# (MinGW-w64) with its tests under Wine, and the web build (WebAssembly) with its
-# tests under node, then the page's tests in headless Chromium, headless Firefox ESR and
-# WebKitGTK, a step each (web.chromium, web.firefox, web.webkit); then the release files,
-# built twice, must be the same bytes. What cannot run here is skipped by name, with its
-# reason; the summary at the end lists every step, what it left out, and its time.
+# machine), checks the C++ layout (scripts/format.sh --check), then builds and runs every
+# test this machine can run: the release build's tests, the core under ASan+UBSan, a
+# short libFuzzer run, the core's portable tests cross-built for six architectures and
+# run under QEMU, and the Windows build (MinGW-w64) with its tests under Wine, and the
+# web build (WebAssembly) with its tests under node, then the page's tests in headless
+# Chromium, headless Firefox ESR and WebKitGTK, a step each (web.chromium, web.firefox,
+# web.webkit); then the release files, built twice, must be the same bytes. What cannot
+# run here is skipped by name, with its reason; the summary at the end lists every step,
+# what it left out, and its time.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -42,6 +43,14 @@ elif [[ -z ${TYREHEIGHT_TIME_FACTOR:-} ]]; then
 fi
 
 scripts/setup.sh
+
+# The layout is the one clang-format 14 and 19 (Debian 12's and 13's) give the tree alike
+# (.clang-format); another version may lay some lines out otherwise, and its check would
+# fail on a tree nobody changed.
+clang_format_version=$(clang-format --version 2>/dev/null | grep -o 'version [0-9]*' | cut -d' ' -f2 || true)
+if [[ $clang_format_version != 14 && $clang_format_version != 19 ]]; then
+  not_here[format]="clang-format ${clang_format_version:-(none)} here; the layout is checked with clang-format 14 and 19 (Debian 12's and 13's), which lay the tree out alike"
+fi
 
 summary=()
 failed=0
@@ -85,6 +94,9 @@ trap print_summary EXIT
 preset() {
   cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs" && ctest --preset "$1" -j "$jobs"
 }
+
+echo "== the C++ layout (.clang-format)"
+step format scripts/format.sh --check
 
 echo "== release build: unit, window, end-to-end and install tests"
 step release preset release
