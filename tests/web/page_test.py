@@ -982,6 +982,7 @@ class Behaviours(PageCase):
                 self.wait_for(lambda: self.dialog() is None)
                 self.assertIsNone(self.dialog())
                 self.assertEqual(self.js("return document.activeElement.id"), "Button1")
+                self.assertEqual(self.value("Edit4"), "typed here")
 
         # Opened by Space on the button, OK pressed by Enter: the focus back on the button.
         with self.subTest(opened="Space on the button", closing="Enter on OK"):

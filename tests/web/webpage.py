@@ -430,7 +430,9 @@ class WebKit(_Selenium):
 
     WebKitWebDriver speaks classic WebDriver only: no device emulation, no
     logs, no script before the page's own. MiniBrowser's window has its
-    toolbar above the page and cannot be narrower than the toolbar.
+    toolbar above the page and cannot be narrower than the toolbar. Its
+    language is its process's locale, set at start: it has no set_language
+    (tests/form/behaviours.tsv names that gap for the page's tests).
     """
 
     engine = "webkit"
