@@ -331,12 +331,15 @@ class PageCase(unittest.TestCase):
 
     def calculate(self, width, profile, diameter, before="-"):
         """Clicks the button over the three texts; returns (Edit4, the box's state)."""
-        # A box left open by a failed check would take the click.
-        self.js("document.querySelectorAll('dialog[open]').forEach(d => d.close())")
+        self.close_left_open()
         self.set_boxes(width, profile, diameter, before)
         self.el("Button1").click()
         self.wait_for(lambda: self.value("Edit4") != before or self.dialog())
         return self.value("Edit4"), self.dialog()
+
+    def close_left_open(self):
+        """Closes an error box a failed check left open, which would take the next click."""
+        self.js("document.querySelectorAll('dialog[open]').forEach(d => d.close())")
 
     def close_dialog(self):
         self.keys(Keys.ESCAPE)
@@ -878,6 +881,7 @@ class Behaviours(PageCase):
         for box in self.BOXES:
             for width in ["205", "bad"]:
                 with self.subTest(box=box, width=width):
+                    self.close_left_open()
                     texts = [width, "55", "16", "0"]
                     self.set_boxes(*texts)
                     self.focus_by_tab(box)
@@ -896,6 +900,7 @@ class Behaviours(PageCase):
                 ("Ctrl+Enter", Keys.ENTER, Keys.CONTROL, False), ("Alt+Enter", Keys.ENTER, Keys.ALT, False)]:
             for width, expected in [("205", "635"), ("bad", None)]:
                 with self.subTest(how=how, width=width):
+                    self.close_left_open()
                     self.set_boxes(width, "55", "16", "0")
                     if key is None:
                         self.el("Button1").click()
@@ -947,6 +952,7 @@ class Behaviours(PageCase):
         for entries in [("abc", "55", "16"), ("205", "55", "1E4931"), ("1E20", "100", "0")]:
             for before in ["a result", "a text typed"]:
                 with self.subTest(entries=entries, before=before):
+                    self.close_left_open()
                     if before == "a result":
                         shown, _ = self.calculate("205", "55", "16")
                         self.assertEqual(shown, "635")
@@ -986,6 +992,7 @@ class Behaviours(PageCase):
 
         # Opened by Space on the button, OK pressed by Enter: the focus back on the button.
         with self.subTest(opened="Space on the button", closing="Enter on OK"):
+            self.close_left_open()
             self.set_boxes("bad", "55", "16", "0")
             self.focus_by_tab("Button1")
             self.keys(Keys.SPACE)
@@ -1002,6 +1009,7 @@ class Behaviours(PageCase):
         # the page's close handler (emulated: close() leaves it on the body).
         for closing in ["Escape", "OK", "OK, focus left nowhere"]:
             with self.subTest(focus_before="Edit1", closing=closing):
+                self.close_left_open()
                 self.set_boxes("bad", "55", "16", "0")
                 self.js("""
                     window.__focused = [];
@@ -1033,6 +1041,7 @@ class Behaviours(PageCase):
         # own controls, after which headless Firefox gives the page no focus
         # events for the rest of its run.)
         with self.subTest(while_up="clicks and keys"):
+            self.close_left_open()
             self.set_boxes("bad", "55", "16", "0")
             self.el("Button1").click()
             self.assertTrue(self.wait_for(self.dialog), "no error box")
