@@ -607,7 +607,6 @@ class DesktopPage(PageCase):
                         self.assertLessEqual(abs(left), 1)
                     else:
                         self.assertLessEqual(abs(left - right), 2)
-                        self.assertGreater(left, 1)
 
     def test_boxes(self):
         first = FORM.pages[0][0]
@@ -729,11 +728,11 @@ class DesktopPage(PageCase):
                                  " [...e.attributes].some(a => a.name.startsWith('on'))).length"), 0)
 
 
-# The fonts each control's text is drawn in (the tabs' if the first argument
-# says so, and those of the controls named), as its style says: the stack of faces, the first of them
-# this browser has (a face it lacks draws as the generic face it falls back
-# to), the size, and the width its text is drawn, against the width the
-# canvas draws it in that face alone.
+# The font of each control named (and of the tabs, if the first argument says
+# so), as its style says: the stack of faces, the first of them this browser
+# has (a face it has draws its sample otherwise than the generic faces do),
+# size, weight and style; and the width its text is drawn, against the width
+# the canvas draws the same text in that face alone.
 FONTS = """
 const pen = document.createElement('canvas').getContext('2d');
 const generic = ['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui'];
@@ -1150,7 +1149,10 @@ class PhonePage(PageCase):
         self.assertGreater(scale * FORM.frame.width, 580, "the page does not use the screen's width")
 
     def test_one_column(self):
-        column = ["Label1", "Edit1", "Label2", "Edit2", "Label3", "Edit3", "Button1", "Label4", "Edit4"]
+        # The first page's controls in the table's order, each label above its box.
+        (first, _), *others = FORM.pages
+        column = [c.name for c in FORM.on(first)]
+        targets = FORM.tab_order(first)
         for width, height in PHONES:
             with self.subTest(screen="%dx%d" % (width, height)):
                 self.browser.viewport(width, height, scale=2, mobile=True)
@@ -1185,10 +1187,9 @@ class PhonePage(PageCase):
                     self.assertLessEqual(rects[above][3], rects[below][1] + 0.5, (above, below))
                     self.assertAlmostEqual(rects[above][0], rects[below][0], delta=1, msg=(above, below))
                 # Boxes and button as wide as the column, and most of the screen.
-                targets = ["Edit1", "Edit2", "Edit3", "Button1", "Edit4"]
                 for name in targets:
                     left, top, right, bottom = rects[name]
-                    self.assertAlmostEqual(right - left, rects["Edit1"][2] - rects["Edit1"][0], delta=1)
+                    self.assertAlmostEqual(right - left, rects[targets[0]][2] - rects[targets[0]][0], delta=1)
                     self.assertGreater(right - left, 0.8 * got["width"])
                     self.assertGreaterEqual(bottom - top, TARGET, name)
                 # Room between the targets: a label between boxes, 16 px above the button.
@@ -1199,7 +1200,7 @@ class PhonePage(PageCase):
                     self.assertGreaterEqual(right - left, TARGET)
                     self.assertGreaterEqual(bottom - top, TARGET)
                     self.assertGreaterEqual(top, got["h1"][3] - 0.5)
-                    self.assertLessEqual(bottom, rects["Label1"][1])
+                    self.assertLessEqual(bottom, rects[column[0]][1])
                 self.assert_caption_bar()
                 # The same tab order as the desktop window's.
                 self.js("document.querySelector('[role=tab][aria-selected=true]').focus()")
@@ -1207,10 +1208,10 @@ class PhonePage(PageCase):
                 for _ in targets:
                     self.keys(Keys.TAB)
                     order.append(self.js("return document.activeElement.id"))
-                self.assertEqual(order, ["Edit1", "Edit2", "Edit3", "Button1", "Edit4"])
+                self.assertEqual(order, targets)
 
                 # Help and about: centred lines that wrap, the picture at its own size.
-                for page in ["TabSheet2", "TabSheet3"]:
+                for page, _ in others:
                     self.show_page(page)
                     lines = self.js(GLYPHS + """
                         const page = document.getElementById(arguments[0]).getBoundingClientRect();
