@@ -30,8 +30,7 @@
     return createTyreheightModule(options);
   }).then((m) => {
     module = m;
-    setDecimalPoint();
-    m._tyreheight_start();
+    withDecimalPoint(m._tyreheight_start);
     errorCaption.textContent = utf16(m._tyreheight_title(), m._tyreheight_title_length());
     return m;
   });
@@ -58,15 +57,17 @@
     }
     return '';
   }
-  function setDecimalPoint() {
-    if (!module) return;
+  // Calls the module's `call` with the decimal-point text, UTF-16 in its memory, and its length.
+  function withDecimalPoint(call) {
     const text = decimalPoint();
     const pointer = module._malloc(2 * text.length + 2);
     for (let i = 0; i < text.length; ++i) module.HEAPU16[(pointer >>> 1) + i] = text.charCodeAt(i);
-    module._tyreheight_set_decimal_point(pointer, text.length);
+    call(pointer, text.length);
     module._free(pointer);
   }
-  self.addEventListener('languagechange', setDecimalPoint);
+  self.addEventListener('languagechange', () => {
+    if (module) withDecimalPoint(module._tyreheight_set_decimal_point);
+  });
 
   // --- Button1's click.
   const encoder = new TextEncoder();

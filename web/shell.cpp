@@ -21,9 +21,6 @@ namespace {
 // The program's name, as the installed desktop program gets its title from it.
 constexpr std::u16string_view kProgramName = u"tyreheight";
 
-// The browser language's decimal-point text, as the page last handed it in.
-std::u16string decimalPoint;
-
 // What the last calculation left for the page to read.
 std::string result;          // UTF-8
 std::u16string errorText;    // the error box's text
@@ -64,17 +61,15 @@ const std::u16string& Title() {
 
 extern "C" {
 
-// The browser language's decimal-point text (UTF-16, `length` units): handed
-// in before tyreheight_start, and again when the language changes.
-void tyreheight_set_decimal_point(const char16_t* text, std::size_t length) {
-    decimalPoint.assign(text, length);
-    rules::UseDecimalPoint(decimalPoint);
+// Start-up, with the browser language's decimal-point text (UTF-16, `length`
+// units): the calculation prepared as every shell prepares it.
+void tyreheight_start(const char16_t* decimalPoint, std::size_t length) {
+    rules::PrepareCalculation(std::u16string_view(decimalPoint, length));
 }
 
-// Start-up, once the page has handed in the decimal point: the calculation
-// prepared as every shell prepares it.
-void tyreheight_start() {
-    rules::PrepareCalculation(decimalPoint);
+// The language's decimal-point text again, when the language changes.
+void tyreheight_set_decimal_point(const char16_t* decimalPoint, std::size_t length) {
+    rules::UseDecimalPoint(std::u16string_view(decimalPoint, length));
 }
 
 // Button1's click: the three box texts (UTF-8, with their lengths). Returns

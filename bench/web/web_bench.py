@@ -56,7 +56,7 @@ const [cases, calls] = [arguments[0], arguments[1]];
 createTyreheightModule({locateFile: () => 'tyreheight.wasm'}).then(m => {
   const point = m._malloc(4);
   m.HEAPU16[point >>> 1] = 44;  // ","
-  m._tyreheight_set_decimal_point(point, 1);
+  m._tyreheight_start(point, 1);
   const out = {};
   const encoder = new TextEncoder();
   for (const [label, ...texts] of cases) {

@@ -3,15 +3,21 @@
 
     page_test.py --engine chromium|firefox|webkit --site build/web/site \\
                  --single build/web/tyreheight.html \\
-                 --about LINE --about LINE --about LINE --about LINE \\
+                 --form tests/form/expected_form.tsv --behaviours tests/form/behaviours.tsv \\
+                 --version 2003.1.0 --author TEXT --place TEXT --email TEXT \\
                  --make-page build/web/make_page.args [unittest options]
 
-The site is served on 127.0.0.1 by a private server; --about gives the about
-page's four lines as the build composed them, --make-page the command that
-wrote the site (make_page.py and its arguments, one a line), which the update
-test runs again to deploy a second build. The engines and what each cannot
-be made to do are in webpage.py: a test that needs that is skipped, its reason
-naming the engine.
+The site is served on 127.0.0.1 by a private server. --form is the form
+every front end must show, its about lines filled from --version (the
+project's, shown as 2003-1.0) and the about page's build options --author,
+--place and --email; --behaviours what every front end must do: a test
+test_behaviour_ID for each behaviour of it runs Behaviours.behaviour_ID, or
+skips it where a gap line names the web front end or this engine, and fails
+where there is no such check. --make-page is the command that wrote the site
+(make_page.py and its arguments, one a line), which the update test runs
+again to deploy a second build. The engines and what each cannot be made to
+do are in webpage.py: a test that needs that is skipped, its reason naming
+the engine.
 """
 
 import argparse
@@ -31,54 +37,32 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import form_tables  # noqa: E402
 import webpage  # noqa: E402
 from webpage import Keys  # noqa: E402
 
 ENGINE = None
 SITE = None
 SINGLE = None
-ABOUT = None
 MAKE_PAGE = None
+# expected_form.tsv (form_tables.ExpectedForm) and behaviours.tsv (form_tables.Behaviours).
+FORM = None
+BEHAVIOURS = None
 
 # The error box's caption: the application title made from the program's name.
 APP_TITLE = "tyreheight"
+# The form's face, where the system has it; its characters are 11 of the form's pixels.
+FORM_FACE, FORM_FONT_SIZE = "MS Sans Serif", 11
+# Where the page's form controls are: each control of the table is the page's
+# element of its id, which matches the selector of its class.
+ELEMENT_OF = {"TForm1": "main", "TPageControl": ".tabs", "TTabSheet": "[role=tabpanel]",
+              "TLabel": ".label", "TEdit": "input[type=text]", "TButton": "button", "TImage": ".image"}
 
-PAGES = [("TabSheet1", "ПРОГРАММА"), ("TabSheet2", "ПОМОЩЬ"), ("TabSheet3", "О ПРОГРАММЕ")]
 
-FIRST_PAGE_TEXTS = {
-    "Label1": "ШИРИНА ПОКРЫШКИ",
-    "Label2": "ВЫСОТА ПРОФИЛЯ",
-    "Label3": "ПОСАДОЧНЫЙ ДИАМЕТР",
-    "Label4": "ВЫСОТА ПОКРЫШКИ",
-    "Button1": "РАССЧИТАТЬ",
-}
-HELP_TEXTS = {
-    "Label9": "ПОЛЯ ДЛЯ ЗАПОЛНЕНИЯ",
-    "Label10": "- ШИРИНА ПОКРЫШКИ (ММ) -",
-    "Label11": "- ВЫСОТА ПРОФИЛЯ (%) -",
-    "Label12": "- ПОСАДОЧНЫЙ ДИАМЕТР (ДЮЙМ) -",
-    "Label13": "ВЫСОТА ПОКРЫШКИ ВЫВОДИТСЯ В МИЛЛИМЕТРАХ",
-}
-
-# Each control's rectangle on its page at 96 dpi: left, top, width, height.
-LAYOUT = {
-    "TabSheet1": {
-        "Label1": (16, 24, 137, 13), "Label2": (16, 56, 121, 13),
-        "Label3": (16, 88, 169, 13), "Label4": (16, 120, 129, 13),
-        "Edit1": (176, 16, 113, 21), "Edit2": (176, 48, 113, 21),
-        "Edit3": (176, 80, 113, 21), "Edit4": (176, 112, 113, 21),
-        "Button1": (304, 16, 113, 113),
-    },
-    "TabSheet2": {
-        "Label9": (0, 24, 433, 13), "Label10": (0, 56, 433, 13), "Label11": (0, 72, 433, 13),
-        "Label12": (0, 88, 433, 13), "Label13": (0, 120, 433, 13),
-    },
-    "TabSheet3": {
-        "Image1": (8, 8, 129, 129), "Label5": (144, 16, 289, 13), "Label6": (144, 48, 289, 13),
-        "Label7": (144, 80, 289, 13), "Label8": (144, 112, 289, 13),
-    },
-}
-WINDOW = (441, 177)
+def picture():
+    """The about page's picture: the table's one TImage."""
+    (name,) = [c.name for c in FORM.controls if c.kind == "TImage"]
+    return name
 
 
 def not_valid(text):
@@ -347,12 +331,15 @@ class PageCase(unittest.TestCase):
 
     def calculate(self, width, profile, diameter, before="-"):
         """Clicks the button over the three texts; returns (Edit4, the box's state)."""
-        # A box left open by a failed check would take the click.
-        self.js("document.querySelectorAll('dialog[open]').forEach(d => d.close())")
+        self.close_left_open()
         self.set_boxes(width, profile, diameter, before)
         self.el("Button1").click()
         self.wait_for(lambda: self.value("Edit4") != before or self.dialog())
         return self.value("Edit4"), self.dialog()
+
+    def close_left_open(self):
+        """Closes an error box a failed check left open, which would take the next click."""
+        self.js("document.querySelectorAll('dialog[open]').forEach(d => d.close())")
 
     def close_dialog(self):
         self.keys(Keys.ESCAPE)
@@ -381,11 +368,11 @@ class PageCase(unittest.TestCase):
         if not self.js("return typeof axe === 'object'"):
             self.js(axe_source())
         self.assertEqual(self.js("return typeof axe"), "object")
-        for page, _ in PAGES:
+        for page, _ in FORM.pages:
             with self.subTest(page=page):
                 self.show_page(page)
                 self.assertEqual(self.browser.js_async(AXE_RUN), [])
-        self.show_page("TabSheet1")
+        self.show_page(FORM.pages[0][0])
         _, state = self.calculate("205", "55", "x" * 300)
         self.assertIsNotNone(state)
         with self.subTest(page="error box"):
@@ -397,11 +384,11 @@ class PageCase(unittest.TestCase):
 
     def assert_nothing_cut(self, where):
         """Each page, and the error box over the first, as CUT measures them."""
-        for page, _ in PAGES:
+        for page, _ in FORM.pages:
             self.show_page(page)
             with self.subTest(where=where, page=page):
                 self.assertEqual(self.js(CUT), [])
-        self.show_page("TabSheet1")
+        self.show_page(FORM.pages[0][0])
         _, state = self.calculate("205", "55", "16.5 " + "x" * 400)
         self.assertIsNotNone(state)
         with self.subTest(where=where, page="error box"):
@@ -415,39 +402,46 @@ class PageCase(unittest.TestCase):
             const h = hs[0].getBoundingClientRect(), t = list.getBoundingClientRect();
             return [hs[0].textContent, h.bottom <= t.top + 0.5, h.left <= t.left + 0.5 && h.right >= t.right - 0.5,
                     getComputedStyle(hs[0]).color !== getComputedStyle(document.body).color];""")
-        self.assertEqual(heading, [webpage.TITLE, True, True, True])
+        self.assertEqual(heading, [FORM.window.text, True, True, True])
 
-    def check_layout(self):
-        """Every control where its window rectangle puts it under one scale."""
+    def layout(self):
+        """Where each page's controls and the tab control lie, as drawn:
+        (the rectangles by name, the first page's fit as fit_scale gives it)."""
         rects = {}
-        for page, _ in PAGES:
-            self.js("document.querySelector('[aria-controls=' + arguments[0] + ']').click()", page)
+        for page, _ in FORM.pages:
+            self.show_page(page)
             rects.update(self.js("""
                 const out = {};
                 for (const id of arguments[0]) {
                   const r = document.getElementById(id).getBoundingClientRect();
                   out[id] = [r.left, r.top, r.right, r.bottom];
                 }
-                return out;""", list(LAYOUT[page]) + ["PageControl1"]))
-        self.js("document.querySelector('[aria-controls=TabSheet1]').click()")
-        scale, ox, oy, worst = fit_scale(rects, LAYOUT["TabSheet1"])
-        self.assertLessEqual(worst, 1, "first page off its layout by %.2f px" % worst)
+                return out;""", list(FORM.layout(page)) + [FORM.frame.name]))
+        first = FORM.pages[0][0]
+        self.show_page(first)
+        return rects, fit_scale(rects, FORM.layout(first))
+
+    def check_layout(self):
+        """Every control where its window rectangle puts it under one scale."""
+        rects, (scale, ox, oy, worst) = self.layout()
+        (first, _), *others = FORM.pages
+        self.assertLessEqual(worst, 1, "%s off its layout by %.2f px" % (first, worst))
         # The other pages under the same scale, from the same origin.
-        for page in ["TabSheet2", "TabSheet3"]:
-            _, page_ox, page_oy, worst = fit_scale(rects, LAYOUT[page], scale)
+        for page, _ in others:
+            _, page_ox, page_oy, worst = fit_scale(rects, FORM.layout(page), scale)
             self.assertLessEqual(worst, 1, "%s off its layout by %.2f px" % (page, worst))
             self.assertAlmostEqual(page_ox, ox, delta=1)
             self.assertAlmostEqual(page_oy, oy, delta=1)
-        whole = rects["PageControl1"]
-        self.assertAlmostEqual(whole[2] - whole[0], WINDOW[0] * scale, delta=1)
-        self.assertAlmostEqual(whole[3] - whole[1], WINDOW[1] * scale, delta=1)
+        whole = rects[FORM.frame.name]
+        self.assertAlmostEqual(whole[2] - whole[0], FORM.frame.width * scale, delta=1)
+        self.assertAlmostEqual(whole[3] - whole[1], FORM.frame.height * scale, delta=1)
         return scale
 
 
 class DesktopPage(PageCase):
 
     def test_document(self):
-        self.assertEqual(self.browser.title(), webpage.TITLE)
+        self.assertEqual(self.browser.title(), FORM.window.text)
         self.assertEqual(self.js("return document.documentElement.lang"), "ru")
         self.assertEqual(
             self.js("return document.querySelector('meta[name=viewport]').content"),
@@ -458,15 +452,16 @@ class DesktopPage(PageCase):
         # What a phone installs: a name, a start and the wheel as SVG and 192 and 512 px PNGs.
         with open(os.path.join(SITE, manifest[len(self.site.origin) + 1:]), encoding="utf-8") as f:
             app = json.load(f)
-        self.assertEqual(app["name"], webpage.TITLE)
+        self.assertEqual(app["name"], FORM.window.text)
         self.assertEqual(app["display"], "standalone")
         self.assertTrue(app["id"])
         # Under the icon a phone shows some 12 characters.
         self.assertLessEqual(len(app["short_name"]), 12)
         self.assertTrue(app["short_name"].strip())
         # The description is the help page's lines, and the page says the same.
-        for text in HELP_TEXTS.values():
-            self.assertIn(text.strip("- "), app["description"])
+        help_page = FORM.pages[1][0]
+        for control in FORM.on(help_page):
+            self.assertIn(control.text.strip("- "), app["description"])
         self.assertEqual(self.js("return document.querySelector('meta[name=description]').content"),
                          app["description"])
         self.assertTrue(app["start_url"])
@@ -534,16 +529,15 @@ class DesktopPage(PageCase):
                       panel: panel && panel.getAttribute('role') === 'tabpanel' ? panel.id : null};
             });""")
         self.assertEqual(tabs, [{"text": caption, "selected": "true" if i == 0 else "false",
-                                 "panel": page} for i, (page, caption) in enumerate(PAGES)])
+                                 "panel": page} for i, (page, caption) in enumerate(FORM.pages)])
 
         def shown():
             """The selected tab's index, the visible pages, the focused tab's index."""
             return self.js("""
                 const tabs = [...document.querySelectorAll('[role=tab]')];
                 return [tabs.findIndex(t => t.getAttribute('aria-selected') === 'true'),
-                        ['TabSheet1', 'TabSheet2', 'TabSheet3'].filter(id =>
-                            document.getElementById(id).checkVisibility()),
-                        tabs.indexOf(document.activeElement)];""")
+                        arguments[0].filter(id => document.getElementById(id).checkVisibility()),
+                        tabs.indexOf(document.activeElement)];""", [page for page, _ in FORM.pages])
 
         # (from tab, key, to tab): arrows wrap around, Home and End go to the ends.
         for start, key, end in [(0, Keys.ARROW_RIGHT, 1), (1, Keys.ARROW_RIGHT, 2),
@@ -553,184 +547,99 @@ class DesktopPage(PageCase):
                 self.js("document.querySelectorAll('[role=tab]')[arguments[0]].click();"
                         "document.querySelectorAll('[role=tab]')[arguments[0]].focus()", start)
                 self.keys(key)
-                self.assertEqual(shown(), [end, [PAGES[end][0]], end])
+                self.assertEqual(shown(), [end, [FORM.pages[end][0]], end])
 
-        texts = dict(FIRST_PAGE_TEXTS, **HELP_TEXTS)
-        texts.update(zip(["Label5", "Label6", "Label7", "Label8"], ABOUT))
-        for page, _ in PAGES:
-            self.js("document.querySelector('[aria-controls=' + arguments[0] + ']').click()", page)
-            for name in LAYOUT[page]:
-                if name not in texts:
+        # The labels' and the button's texts, the about lines as the build sets them.
+        for page, _ in FORM.pages:
+            self.show_page(page)
+            for control in FORM.on(page):
+                if control.kind not in ("TLabel", "TButton"):
                     continue
-                with self.subTest(control=name):
+                with self.subTest(control=control.name):
                     got = self.js("const e = document.getElementById(arguments[0]);"
                                   "return [e.textContent, getComputedStyle(e).whiteSpace]",
-                                  name)
-                    if name == "Button1":
+                                  control.name)
+                    if control.kind == "TButton":
                         got[0] = got[0].strip()
-                    self.assertEqual(got[0], texts[name])
+                    self.assertEqual(got[0], control.text)
                     # "E-MAIL" and the address stand five blanks apart on screen too.
-                    if "  " in texts[name]:
+                    if "  " in control.text:
                         self.assertIn(got[1], ("pre", "pre-wrap", "break-spaces"))
         self.assertTrue(self.js("""
-            const e = document.getElementById('Image1');
+            const e = document.getElementById(arguments[0]);
             const img = e.tagName === 'IMG' ? e : e.querySelector('img');
-            return !!img && img.complete && img.naturalWidth > 0;"""),
+            return !!img && img.complete && img.naturalWidth > 0;""", picture()),
             "the about picture is not loaded")
 
+    def test_controls(self):
+        """Each control of the table is the page's element of its name, of its
+        class, on its parent, and the page has no other; the labels' texts and
+        the picture lie where their align puts them in their rectangles."""
+        for control in FORM.controls:
+            with self.subTest(control=control.name):
+                self.assertIn(control.kind, ELEMENT_OF)
+                self.assertEqual(self.js("""
+                    const [id, selector, parentId] = arguments;
+                    const e = document.getElementById(id), parent = parentId && document.getElementById(parentId);
+                    if (!e) return 'missing';
+                    if (!e.matches(selector)) return e.outerHTML.slice(0, 100);
+                    return !parent || (parent !== e && parent.contains(e)) ? 'ok' : 'not on ' + parentId;""",
+                    control.name, ELEMENT_OF[control.kind], control.parent), "ok")
+        self.assertEqual(self.js("return [...document.querySelectorAll('.control')].map(e => e.id)"
+                                 ".filter(id => !arguments[0].includes(id))",
+                                 [c.name for c in FORM.controls]), [])
+        for page, _ in FORM.pages:
+            self.show_page(page)
+            aligned = [c for c in FORM.on(page) if c.align]
+            # The room left of the text (or the picture) and right of it in the control.
+            room = self.js(GLYPHS + """
+                const out = {};
+                for (const id of arguments[0]) {
+                  const e = document.getElementById(id), box = e.getBoundingClientRect();
+                  const r = e.querySelector('img') ? e.querySelector('img').getBoundingClientRect() : textOf(e);
+                  out[id] = [r.left - box.left, box.right - r.right];
+                }
+                return out;""", [c.name for c in aligned])
+            for control in aligned:
+                with self.subTest(control=control.name, align=control.align):
+                    left, right = room[control.name]
+                    if control.align == "left":
+                        self.assertLessEqual(abs(left), 1)
+                    else:
+                        self.assertLessEqual(abs(left - right), 2)
+
     def test_boxes(self):
-        # As loaded, before anything is clicked.
+        first = FORM.pages[0][0]
+        boxes = [c for c in FORM.on(first) if c.kind == "TEdit"]
+        # As loaded, before anything is clicked: the table's texts.
         self.browser.get(self.site.url("/"))
-        self.assertEqual(self.js("return ['Edit1', 'Edit2', 'Edit3', 'Edit4'].map(id =>"
-                                 " document.getElementById(id).value)"), ["0"] * 4)
+        self.assertEqual(self.js("return arguments[0].map(id => document.getElementById(id).value)",
+                                 [box.name for box in boxes]), [box.text for box in boxes])
         self.browser.wait_ready()
-        boxes = ["Edit1", "Edit2", "Edit3", "Edit4"]
-        for i, box in enumerate(boxes, 1):
-            with self.subTest(box=box):
-                e = self.el(box)
+        for box in boxes:
+            with self.subTest(box=box.name):
+                e = self.el(box.name)
+                label = FORM.label_of(box.name)
                 self.assertEqual(e.get_attribute("type"), "text")
                 self.assertIsNone(e.get_attribute("maxlength"))
                 # The three the button reads ask for a phone's keyboard of numbers.
-                self.assertEqual(e.get_attribute("inputmode"), "decimal" if box != "Edit4" else None)
+                self.assertEqual(e.get_attribute("inputmode"), "decimal" if box.name != "Edit4" else None)
                 self.assertEqual(self.js("return arguments[0].labels.length === 1 && "
-                                         "arguments[0].labels[0].id", e), "Label%d" % i)
-                self.assertTrue(self.browser.has_accessible(
-                    e, name=FIRST_PAGE_TEXTS["Label%d" % i]), "%s is not named by its label" % box)
+                                         "arguments[0].labels[0].id", e), label.name)
+                self.assertTrue(self.browser.has_accessible(e, name=label.text),
+                                "%s is not named by its label" % box.name)
 
-        # Tab order from the tab strip, each box's whole text selected on the way.
-        self.set_boxes("205", "55", "16", "635")
+        # The table's tab order, from the tab strip on.
         self.js("document.querySelector('[role=tab][aria-selected=true]').focus()")
-        order = ["Edit1", "Edit2", "Edit3", "Button1", "Edit4"]
-        for name in order:
+        order = []
+        for _ in FORM.tab_order(first):
             self.keys(Keys.TAB)
-            with self.subTest(tab_to=name):
-                self.assertEqual(self.js("return document.activeElement.id"), name)
-                if name != "Button1":
-                    self.assertEqual(self.js("const e = document.activeElement;"
-                                             "return [e.selectionStart, e.selectionEnd]"),
-                                     [0, len(self.value(name))])
-        # Back with Shift+Tab: selected too.
-        self.keys(Keys.TAB, modifier=Keys.SHIFT)
-        self.assertEqual(self.js("const e = document.activeElement;"
-                                 "return [e.id, e.selectionStart, e.selectionEnd]"),
-                         ["Button1", None, None])
-        self.keys(Keys.TAB, modifier=Keys.SHIFT)
-        self.assertEqual(self.js("const e = document.activeElement;"
-                                 "return [e.id, e.selectionStart, e.selectionEnd]"),
-                         ["Edit3", 0, 2])
-        # A click puts the caret where it lands and selects nothing.
-        for box in ["Edit1", "Edit2", "Edit4"]:
-            with self.subTest(click=box):
-                self.el(box).click()
-                self.assertEqual(self.js("const e = document.activeElement;"
-                                         "return [e.id, e.selectionStart === e.selectionEnd]"),
-                                 [box, True])
+            order.append(self.js("return document.activeElement.id"))
+        self.assertEqual(order, FORM.tab_order(first))
         # Typed text is kept as typed, whatever it is.
+        self.set_boxes("205", "55", "16", "635")
         self.el("Edit1").send_keys(Keys.END, "x;é")
         self.assertEqual(self.value("Edit1"), "205x;é")
-
-    def test_keys(self):
-        # (where the focus is, keys, modifier, whether it calculates)
-        table = [
-            ("Edit1", Keys.ENTER, None, False), ("Edit2", Keys.ENTER, None, False),
-            ("Edit3", Keys.ENTER, None, False), ("Edit4", Keys.ENTER, None, False),
-            ("Button1", Keys.SPACE, None, True), ("Button1", Keys.ENTER, None, True),
-            ("Button1", Keys.ENTER, Keys.SHIFT, False), ("Button1", Keys.ENTER, Keys.CONTROL, False),
-            ("Button1", Keys.ENTER, Keys.ALT, False),
-        ]
-        for target, key, modifier, calculates in table:
-            for width, expected in [("205", "635"), ("bad", None)]:
-                with self.subTest(target=target, key=repr(key), modifier=repr(modifier), width=width):
-                    self.set_boxes(width, "55", "16", "0")
-                    # To the control by keyboard: from the box before it.
-                    previous = {"Edit1": None, "Edit2": "Edit1", "Edit3": "Edit2",
-                                "Button1": "Edit3", "Edit4": "Button1"}[target]
-                    if previous:
-                        self.js("document.getElementById(arguments[0]).focus()", previous)
-                        self.keys(Keys.TAB)
-                    else:
-                        self.js("document.getElementById('Edit1').focus()")
-                    self.assertEqual(self.js("return document.activeElement.id"), target)
-                    self.keys(key, modifier=modifier)
-                    time.sleep(0.2)
-                    state = self.dialog()
-                    if not calculates:
-                        self.assertIsNone(state)
-                        self.assertEqual(self.value("Edit4"), "0")
-                    elif expected:
-                        self.assertIsNone(state)
-                        self.assertEqual(self.value("Edit4"), expected)
-                    else:
-                        # The key's release must not reach the box's OK and close it.
-                        self.assert_error_box(state, not_valid("bad"))
-                        self.close_dialog()
-
-    def test_results(self):
-        for width, profile, diameter, height in [
-                ("0", "0", "0", "0"), ("205", "55", "16", "635"), ("185", "65", "10", "496"),
-                ("195", "65", "15", "638"), (" 205 ", "55", "16", "635"),
-                ("-205", "55", "16", "184"), ("1E15", "50", "0", "1E15"),
-                ("205", "55", "16.5", "648")]:
-            with self.subTest(entries=(width, profile, diameter)):
-                self.assertEqual(self.calculate(width, profile, diameter), (height, None))
-
-    def test_errors(self):
-        # The diameter is read first, then the width, then the profile; each row
-        # closes its box another way.
-        closings = ["Enter", "Escape", "OK"]
-        for i, (width, profile, diameter, message) in enumerate([
-                ("abc", "xyz", "16", not_valid("abc")),
-                ("abc", "55", "qq", not_valid("qq")),
-                ("205", "xyz", "16", not_valid("xyz")),
-                ("205", "55", "", not_valid("")),
-                ("1 5", "55", "16", not_valid("1 5")),
-                ("abc", "55", "1E4931", "Floating point overflow."),
-                ("1E20", "100", "0", "Invalid floating point operation."),
-        ]):
-            closing = closings[i % len(closings)]
-            with self.subTest(entries=(width, profile, diameter), closing=closing):
-                result, state = self.calculate(width, profile, diameter, before="typed here")
-                self.assert_error_box(state, message)
-                self.assertEqual(result, "typed here")
-                if closing == "OK":
-                    self.browser.find("dialog[open] button").click()
-                else:
-                    self.keys(Keys.ENTER if closing == "Enter" else Keys.ESCAPE)
-                self.wait_for(lambda: self.dialog() is None)
-                self.assertIsNone(self.dialog())
-                self.assertEqual(self.js("return document.activeElement.id"), "Button1")
-                self.assertEqual(self.value("Edit4"), "typed here")
-
-    def test_focus_comes_back_to_the_button(self):
-        # A click that leaves the focus where it was (as WebKit's does): the
-        # page moves it to the button before the box opens, so the box hands
-        # it back there; a browser that hands it back nowhere leaves it to
-        # the page's close handler (emulated: close() leaves it on the body).
-        for closing in ["Escape", "OK", "OK, focus left nowhere"]:
-            with self.subTest(closing=closing):
-                self.set_boxes("bad", "55", "16", "0")
-                self.js("""
-                    window.__focused = [];
-                    document.getElementById('Button1').addEventListener('focus',
-                        () => window.__focused.push(!!document.querySelector('dialog[open]')), {once: true});
-                    document.getElementById('Edit1').focus();
-                    document.getElementById('Button1').click();""")
-                self.assertTrue(self.wait_for(self.dialog))
-                self.assertEqual(self.js("return [window.__focused, document.activeElement.id]"),
-                                 [[False], "ErrorOk"], "the button had no focus before the box opened")
-                if closing == "Escape":
-                    self.keys(Keys.ESCAPE)
-                else:
-                    if closing.endswith("nowhere"):
-                        self.js("""
-                            const box = document.getElementById('ErrorBox');
-                            box.close = () => { HTMLDialogElement.prototype.close.call(box); document.activeElement.blur(); };""")
-                        self.addCleanup(self.js, "delete document.getElementById('ErrorBox').close")
-                    self.el("ErrorOk").click()
-                self.wait_for(lambda: self.dialog() is None)
-                self.assertEqual(self.wait_for(lambda: self.js("return document.activeElement.id") == "Button1",
-                                               timeout=1), True, "the focus is not back on the button")
-                self.assertEqual(self.value("Edit4"), "0")
 
     def test_nothing_cut(self):
         self.assert_nothing_cut("1280x800")
@@ -779,21 +688,6 @@ class DesktopPage(PageCase):
         self.assert_error_box(self.dialog(), "'" + "9" * 99 + "…" + "9" * 61 + suffix)
         self.assertEqual(self.value("Edit4"), "0")
 
-    def test_separator_follows_the_language(self):
-        self.need("language change")
-        self.assertEqual(self.js("return navigator.languages[0]").split("-")[0], "en")
-        self.assertEqual(self.calculate("205", "55", "16.5"), ("648", None))
-        _, state = self.calculate("205", "55", "16,5")
-        self.assert_error_box(state, not_valid("16,5"))
-        self.close_dialog()
-        # The language changes while the page is open.
-        self.browser.set_language("ru-RU,ru")
-        self.addCleanup(self.browser.set_language, "en-US,en")
-        self.assertEqual(self.js("return navigator.languages[0]"), "ru-RU")
-        self.assertEqual(self.calculate("205", "55", "16,5"), ("648", None))
-        _, state = self.calculate("205", "55", "16.5")
-        self.assert_error_box(state, not_valid("16.5"))
-
     def test_layout(self):
         scale = self.check_layout()
         print("\nlayout scale at %dx%d: %.3f" % (self.size + (scale,)), file=sys.stderr)
@@ -834,6 +728,407 @@ class DesktopPage(PageCase):
                                  " [...e.attributes].some(a => a.name.startsWith('on'))).length"), 0)
 
 
+# The font of each control named (and of the tabs, if the first argument says
+# so), as its style says: the stack of faces, the first of them this browser
+# has (a face it has draws its sample otherwise than the generic faces do),
+# size, weight and style; and the width its text is drawn, against the width
+# the canvas draws the same text in that face alone.
+FONTS = """
+const pen = document.createElement('canvas').getContext('2d');
+const generic = ['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui'];
+const named = face => generic.includes(face) ? face : '"' + face + '"';
+const sample = 'ШИРИНА ПОКРЫШКИ mmmWWWiiil 0123';
+const width = font => { pen.font = font; return pen.measureText(sample).width; };
+const has = face => generic.includes(face) ||
+    ['monospace', 'serif'].some(g => width('40px ' + named(face) + ', ' + g) !== width('40px ' + g));
+const [tabs, ids] = arguments;
+return [...(tabs ? document.querySelectorAll('[role=tab]') : []), ...ids.map(id => document.getElementById(id))].map(e => {
+  const st = getComputedStyle(e);
+  const stack = st.fontFamily.split(',').map(f => f.trim().replace(/^["']|["']$/g, ''));
+  const face = stack.find(has);
+  let drawn = null, inFace = null;
+  if (e.tagName !== 'INPUT') {
+    const range = document.createRange();
+    range.selectNodeContents(e);
+    drawn = range.getBoundingClientRect().width;
+    pen.font = [st.fontStyle, st.fontWeight, st.fontSize, named(face)].join(' ');
+    inFace = pen.measureText(e.textContent).width;
+  }
+  return {id: e.id, stack, face, size: parseFloat(st.fontSize), weight: st.fontWeight,
+          style: st.fontStyle, drawn, inFace};
+});
+"""
+
+
+class Behaviours(PageCase):
+    """What every front end must do (behaviours.tsv), on the page at
+    1280 × 800: main() adds test_behaviour_ID for each behaviour of the table,
+    which runs behaviour_ID below. Where the page on a narrow screen does it
+    its own way (a finger's taps), the check does it there too."""
+
+    BOXES = ("Edit1", "Edit2", "Edit3", "Edit4")
+
+    @classmethod
+    def add_tests(cls, table):
+        for behaviour in table.behaviours:
+            def test(self, behaviour=behaviour.id):
+                self.check_behaviour(behaviour)
+            test.__name__ = "test_behaviour_" + behaviour.id
+            test.__doc__ = behaviour.text
+            setattr(cls, test.__name__, test)
+
+    def check_behaviour(self, behaviour):
+        """behaviour_ID, or the skip the table's gap for the web or this engine names."""
+        gap = BEHAVIOURS.gap(behaviour, "web", ENGINE)
+        if gap:
+            self.skipTest("%s: %s" % (gap.where, gap.why))
+        check = getattr(self, "behaviour_" + behaviour, None)
+        if check is None:
+            self.fail("the behaviour %s of behaviours.tsv has no check here: no %s.behaviour_%s"
+                      % (behaviour, type(self).__name__, behaviour))
+        check()
+
+    # --- helpers
+
+    def focus_by_tab(self, name):
+        """The focus moved to `name` by Tab, from the control before it in the
+        tab order (the first control's from the tab strip)."""
+        order = FORM.tab_order(FORM.pages[0][0])
+        at = order.index(name)
+        if at:
+            self.js("document.getElementById(arguments[0]).focus()", order[at - 1])
+        else:
+            self.js("document.querySelector('[role=tab][aria-selected=true]').focus()")
+        self.keys(Keys.TAB)
+        self.assertEqual(self.focused()[0], name)
+
+    def focused(self):
+        """The focused element's id and its selection."""
+        return self.js("const e = document.activeElement; return [e.id, e.selectionStart, e.selectionEnd]")
+
+    def boxes(self):
+        return self.js("return arguments[0].map(id => document.getElementById(id).value)", self.BOXES)
+
+    def on_narrow_screen(self):
+        """The page again on a phone's screen held upright, two device pixels
+        to a CSS pixel, with touch, until the test ends."""
+        self.browser.viewport(*PHONES[0], scale=2, mobile=True)
+        self.addCleanup(self.browser.viewport, *self.size)
+        self.browser.open(self.site.url("/"))
+
+    def tap(self, element_id):
+        """A finger's tap on the middle of the element, as the touch screen sends it."""
+        x, y = self.middle(element_id)
+        self.browser.tap(x, y)
+
+    def middle(self, element_id):
+        return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2]", element_id)
+
+    # --- the checks, one a behaviour
+
+    def behaviour_click_selects_nothing(self):
+        # A click in the middle of a box, right of its text: the caret after
+        # the text and nothing selected, whether the focus was elsewhere or
+        # in the box with its whole text selected.
+        self.set_boxes("205", "55", "16", "635")
+        for box in self.BOXES:
+            for focus in ["on a tab", "in the box, its text selected"]:
+                with self.subTest(click=box, focus=focus):
+                    if focus == "on a tab":
+                        self.js("document.querySelector('[role=tab][aria-selected=true]').focus()")
+                    else:
+                        self.focus_by_tab(box)
+                    self.el(box).click()
+                    length = len(self.value(box))
+                    self.assertEqual(self.focused(), [box, length, length])
+        # A finger's tap into a box on a phone's screen: the same.
+        with self.subTest(screen="narrow", click="taps"):
+            self.need("touch")
+            self.on_narrow_screen()
+            self.set_boxes("205", "55", "16", "635")
+            for box in self.BOXES:
+                with self.subTest(tap=box):
+                    self.tap(box)
+                    self.wait_for(lambda: self.focused()[0] == box)
+                    self.assertEqual(self.js("const e = document.activeElement;"
+                                             "return [e.id, e.selectionStart === e.selectionEnd]"),
+                                     [box, True])
+
+    def behaviour_focus_selects_all(self):
+        self.set_boxes("205", "55", "16", "635")
+        # A caret in each box beforehand, which a focus must not bring back.
+        self.js("arguments[0].forEach(id => document.getElementById(id).setSelectionRange(1, 1))",
+                self.BOXES)
+
+        def selected(name):
+            return [name, 0, len(self.value(name))] if name in self.BOXES else [name, None, None]
+
+        order = FORM.tab_order(FORM.pages[0][0])
+        self.js("document.querySelector('[role=tab][aria-selected=true]').focus()")
+        for name in order:
+            self.keys(Keys.TAB)
+            with self.subTest(key="Tab", to=name):
+                self.assertEqual(self.focused(), selected(name))
+        for name in reversed(order[:-1]):
+            self.keys(Keys.TAB, modifier=Keys.SHIFT)
+            with self.subTest(key="Shift+Tab", to=name):
+                self.assertEqual(self.focused(), selected(name))
+
+    def behaviour_enter_in_a_box(self):
+        # With a width that calculates and one that opens the error box.
+        for box in self.BOXES:
+            for width in ["205", "bad"]:
+                with self.subTest(box=box, width=width):
+                    self.close_left_open()
+                    texts = [width, "55", "16", "0"]
+                    self.set_boxes(*texts)
+                    self.focus_by_tab(box)
+                    self.keys(Keys.ENTER)
+                    time.sleep(0.2)
+                    self.assertIsNone(self.dialog())
+                    self.assertEqual(self.boxes(), texts)
+                    self.assertEqual(self.focused()[0], box)
+
+    def behaviour_button_keys(self):
+        # (how, key, modifier held, whether it calculates), each with a width
+        # that calculates and one that opens the error box.
+        for how, key, modifier, calculates in [
+                ("click", None, None, True), ("Space", Keys.SPACE, None, True),
+                ("Enter", Keys.ENTER, None, True), ("Shift+Enter", Keys.ENTER, Keys.SHIFT, False),
+                ("Ctrl+Enter", Keys.ENTER, Keys.CONTROL, False), ("Alt+Enter", Keys.ENTER, Keys.ALT, False)]:
+            for width, expected in [("205", "635"), ("bad", None)]:
+                with self.subTest(how=how, width=width):
+                    self.close_left_open()
+                    self.set_boxes(width, "55", "16", "0")
+                    if key is None:
+                        self.el("Button1").click()
+                    else:
+                        self.focus_by_tab("Button1")
+                        self.keys(key, modifier=modifier)
+                    time.sleep(0.2)
+                    state = self.dialog()
+                    if not calculates:
+                        self.assertIsNone(state)
+                        self.assertEqual(self.value("Edit4"), "0")
+                    elif expected:
+                        self.assertIsNone(state)
+                        self.assertEqual(self.value("Edit4"), expected)
+                    else:
+                        # The key's release must not reach the box's OK and close it.
+                        self.assert_error_box(state, not_valid("bad"))
+                        self.close_dialog()
+        # A finger's tap on the button on a phone's screen.
+        with self.subTest(screen="narrow", how="tap"):
+            self.need("touch")
+            self.on_narrow_screen()
+            self.set_boxes("205", "55", "16", "0")
+            self.tap("Button1")
+            self.assertEqual(self.wait_for(lambda: self.value("Edit4") == "635"), True)
+
+    def behaviour_wiring(self):
+        for width, profile, diameter, height in [
+                ("0", "0", "0", "0"), ("205", "55", "16", "635"), ("185", "65", "10", "496"),
+                ("195", "65", "15", "638"), (" 205 ", "55", "16", "635"),
+                ("-205", "55", "16", "184"), ("1E15", "50", "0", "1E15"),
+                ("205", "55", "16.5", "648")]:
+            with self.subTest(entries=(width, profile, diameter)):
+                self.assertEqual(self.calculate(width, profile, diameter), (height, None))
+        # The width and the profile give the same height either way round:
+        # which box is which shows in the order the calculation reads them,
+        # the diameter, the width, the profile, as the first bad text it
+        # reads is the one the box names.
+        for width, profile, diameter, named in [
+                ("abc", "xyz", "16", "abc"), ("abc", "55", "qq", "qq"), ("205", "xyz", "16", "xyz")]:
+            with self.subTest(entries=(width, profile, diameter)):
+                _, state = self.calculate(width, profile, diameter)
+                self.assert_error_box(state, not_valid(named))
+                self.close_dialog()
+
+    def behaviour_result_kept_on_error(self):
+        # Each kind of error, after a result of the button and after a text
+        # typed into Edit4: what it showed, while the box is up and after it.
+        for entries in [("abc", "55", "16"), ("205", "55", "1E4931"), ("1E20", "100", "0")]:
+            for before in ["a result", "a text typed"]:
+                with self.subTest(entries=entries, before=before):
+                    self.close_left_open()
+                    if before == "a result":
+                        shown, _ = self.calculate("205", "55", "16")
+                        self.assertEqual(shown, "635")
+                        self.set_boxes(*entries)
+                    else:
+                        shown = "typed here"
+                        self.set_boxes(*entries, shown)
+                    self.el("Button1").click()
+                    self.assertTrue(self.wait_for(self.dialog), "no error box")
+                    self.assertEqual(self.value("Edit4"), shown)
+                    self.close_dialog()
+                    self.assertEqual(self.value("Edit4"), shown)
+
+    def behaviour_error_box(self):
+        # Each kind of error; the box closed by Enter, Escape or OK in turn,
+        # and then the focus back on the button, which had it.
+        closings = ["Enter", "Escape", "OK"]
+        for i, (width, profile, diameter, message) in enumerate([
+                ("205", "55", "", not_valid("")),
+                ("1 5", "55", "16", not_valid("1 5")),
+                ("abc", "55", "1E4931", "Floating point overflow."),
+                ("1E20", "100", "0", "Invalid floating point operation."),
+        ]):
+            closing = closings[i % len(closings)]
+            with self.subTest(entries=(width, profile, diameter), closing=closing):
+                result, state = self.calculate(width, profile, diameter, before="typed here")
+                self.assert_error_box(state, message)
+                self.assertEqual(result, "typed here")
+                if closing == "OK":
+                    self.browser.find("dialog[open] button").click()
+                else:
+                    self.keys(Keys.ENTER if closing == "Enter" else Keys.ESCAPE)
+                self.wait_for(lambda: self.dialog() is None)
+                self.assertIsNone(self.dialog())
+                self.assertEqual(self.js("return document.activeElement.id"), "Button1")
+                self.assertEqual(self.value("Edit4"), "typed here")
+
+        # Opened by Space on the button, OK pressed by Enter: the focus back on the button.
+        with self.subTest(opened="Space on the button", closing="Enter on OK"):
+            self.close_left_open()
+            self.set_boxes("bad", "55", "16", "0")
+            self.focus_by_tab("Button1")
+            self.keys(Keys.SPACE)
+            self.assertTrue(self.wait_for(self.dialog), "no error box")
+            self.assertEqual(self.focused()[0], "ErrorOk")
+            self.keys(Keys.ENTER)
+            self.wait_for(lambda: self.dialog() is None)
+            self.assertIsNone(self.dialog())
+            self.assertEqual(self.focused()[0], "Button1")
+
+        # A click that leaves the focus where it was (as WebKit's does): the
+        # page moves it to the button before the box opens, so the box hands
+        # it back there; a browser that hands it back nowhere leaves it to
+        # the page's close handler (emulated: close() leaves it on the body).
+        for closing in ["Escape", "OK", "OK, focus left nowhere"]:
+            with self.subTest(focus_before="Edit1", closing=closing):
+                self.close_left_open()
+                self.set_boxes("bad", "55", "16", "0")
+                self.js("""
+                    window.__focused = [];
+                    document.getElementById('Button1').addEventListener('focus',
+                        () => window.__focused.push(!!document.querySelector('dialog[open]')), {once: true});
+                    document.getElementById('Edit1').focus();
+                    document.getElementById('Button1').click();""")
+                self.assertTrue(self.wait_for(self.dialog))
+                self.assertEqual(self.js("return [window.__focused, document.activeElement.id]"),
+                                 [[False], "ErrorOk"], "the button had no focus before the box opened")
+                if closing == "Escape":
+                    self.keys(Keys.ESCAPE)
+                else:
+                    if closing.endswith("nowhere"):
+                        self.js("""
+                            const box = document.getElementById('ErrorBox');
+                            box.close = () => { HTMLDialogElement.prototype.close.call(box); document.activeElement.blur(); };""")
+                        self.addCleanup(self.js, "delete document.getElementById('ErrorBox').close")
+                    self.el("ErrorOk").click()
+                self.wait_for(lambda: self.dialog() is None)
+                self.assertEqual(self.wait_for(lambda: self.js("return document.activeElement.id") == "Button1",
+                                               timeout=1), True, "the focus is not back on the button")
+                self.assertEqual(self.value("Edit4"), "0")
+
+        # While the box is up the form takes no input: clicks on a box, on
+        # the button and on a tab, and keys typed, reach none of its controls,
+        # change nothing and leave the box up; none of its controls takes the
+        # focus. (Not by Tab: from the box's OK that goes on to the browser's
+        # own controls, after which headless Firefox gives the page no focus
+        # events for the rest of its run.)
+        with self.subTest(while_up="clicks and keys"):
+            self.close_left_open()
+            self.set_boxes("bad", "55", "16", "0")
+            self.el("Button1").click()
+            self.assertTrue(self.wait_for(self.dialog), "no error box")
+            shown = self.dialog()
+            before = self.boxes()
+            self.js("""
+                window.__reached = [];
+                for (const type of ['pointerdown', 'mousedown', 'click', 'keydown', 'input', 'focusin'])
+                  document.getElementById(arguments[0]).addEventListener(type,
+                      e => window.__reached.push(type + ' ' + (e.target.id || e.target.tagName)), true);""",
+                    FORM.window.name)
+            # Boxes that would calculate, had a click on the button reached it.
+            self.js("document.getElementById('Edit1').value = '205'")
+            for target in ["Edit1", "Button1", "tab-" + FORM.pages[1][0]]:
+                self.browser.click_at(*self.middle(target))
+            self.keys("12", Keys.BACKSPACE)
+            self.assertEqual(self.js("""
+                return [...document.getElementById(arguments[0]).querySelectorAll('input, button')]
+                    .filter(e => { e.focus(); return document.activeElement === e; }).map(e => e.id);""",
+                FORM.window.name), [])
+            self.assertEqual(self.js("return window.__reached"), [])
+            # The same box up, the focus in it (a click beside it gives it to the box itself).
+            self.assertEqual(dict(self.dialog(), okFocused=None), dict(shown, okFocused=None))
+            self.assertEqual(self.js("return document.querySelector('dialog[open]').contains(document.activeElement)"), True)
+            self.assertEqual(self.boxes(), ["205"] + before[1:])
+            self.assertEqual(self.js("return document.querySelector('[role=tab][aria-selected=true]')"
+                                     ".getAttribute('aria-controls')"), FORM.pages[0][0])
+            self.assertEqual(self.js("return document.getElementById(arguments[0])"
+                                     ".contains(document.activeElement)", FORM.window.name), False)
+            self.el("ErrorOk").click()
+            self.wait_for(lambda: self.dialog() is None)
+
+    def behaviour_form_font(self):
+        # 11 of the form's pixels: its layout's scale, as the layout test
+        # measures it (at 1280 × 800 one form pixel is 1.5 CSS pixels).
+        _, (scale, _, _, _) = self.layout()
+        widths = []
+        # As the browser has the faces; then with a face of the form's name
+        # added to the page, as a system with the form's face gives it (drawn
+        # from DejaVu Sans Mono, which Debian's fonts-dejavu-core installs
+        # and no face of the stack draws like).
+        for added in [False, True]:
+            if added:
+                loaded = self.browser.js_async("""
+                    const done = arguments[arguments.length - 1];
+                    const face = new FontFace(arguments[0], 'local("DejaVu Sans Mono")');
+                    face.load().then(() => { document.fonts.add(face); done(true); }, e => done(String(e)));""",
+                    FORM_FACE)
+                self.assertEqual(loaded, True, "no DejaVu Sans Mono to stand for " + FORM_FACE)
+            fonts = []
+            for i, (page, _) in enumerate(FORM.pages):
+                self.show_page(page)
+                fonts += self.js(FONTS, i == 0, [c.name for c in FORM.on(page)
+                                                 if c.kind in ("TLabel", "TEdit", "TButton")])
+            first = fonts[0]
+            print("\nthe form's font%s: %s at %.2f px, %.3f of the form's pixels"
+                  % (" with %s added" % FORM_FACE if added else "", first["face"], first["size"],
+                     first["size"] / scale), file=sys.stderr)
+            for font in fonts:
+                with self.subTest(control=font["id"], face_added=added):
+                    self.assertEqual(font["stack"][0], FORM_FACE)
+                    self.assertEqual(font["stack"], first["stack"])
+                    if added:
+                        self.assertEqual(font["face"], FORM_FACE)
+                    self.assertAlmostEqual(font["size"] / scale, FORM_FONT_SIZE, delta=0.1)
+                    self.assertEqual((font["weight"], font["style"]), ("400", "normal"))
+                    if font["drawn"] is not None:
+                        self.assertAlmostEqual(font["drawn"], font["inFace"], delta=0.5,
+                                               msg="not drawn in " + font["face"])
+            widths.append(sum(font["drawn"] or 0 for font in fonts))
+        # The added face drawn instead of the one before it.
+        self.assertGreater(abs(widths[1] - widths[0]), 10, "the texts as wide with %s added" % FORM_FACE)
+
+    def behaviour_separator_follows_settings(self):
+        self.assertEqual(self.js("return navigator.languages[0]").split("-")[0], "en")
+        self.assertEqual(self.calculate("205", "55", "16.5"), ("648", None))
+        _, state = self.calculate("205", "55", "16,5")
+        self.assert_error_box(state, not_valid("16,5"))
+        self.close_dialog()
+        # The language changes while the page is open.
+        self.browser.set_language("ru-RU,ru")
+        self.addCleanup(self.browser.set_language, "en-US,en")
+        self.assertEqual(self.js("return navigator.languages[0]"), "ru-RU")
+        self.assertEqual(self.calculate("205", "55", "16,5"), ("648", None))
+        _, state = self.calculate("205", "55", "16.5")
+        self.assert_error_box(state, not_valid("16.5"))
+
+
 # Narrow screens (width, height in CSS pixels): a phone held upright, Lighthouse's phone, the narrowest.
 PHONES = [(360, 640), (412, 823), (320, 568)]
 # Every text is the page's own font at least this size (CSS pixels).
@@ -851,10 +1146,13 @@ class PhonePage(PageCase):
         self.browser.viewport(640, 360, scale=2, mobile=True)
         self.browser.open(self.site.url("/"))
         scale = self.check_layout()
-        self.assertGreater(scale * WINDOW[0], 580, "the page does not use the screen's width")
+        self.assertGreater(scale * FORM.frame.width, 580, "the page does not use the screen's width")
 
     def test_one_column(self):
-        column = ["Label1", "Edit1", "Label2", "Edit2", "Label3", "Edit3", "Button1", "Label4", "Edit4"]
+        # The first page's controls in the table's order, each label above its box.
+        (first, _), *others = FORM.pages
+        column = [c.name for c in FORM.on(first)]
+        targets = FORM.tab_order(first)
         for width, height in PHONES:
             with self.subTest(screen="%dx%d" % (width, height)):
                 self.browser.viewport(width, height, scale=2, mobile=True)
@@ -889,10 +1187,9 @@ class PhonePage(PageCase):
                     self.assertLessEqual(rects[above][3], rects[below][1] + 0.5, (above, below))
                     self.assertAlmostEqual(rects[above][0], rects[below][0], delta=1, msg=(above, below))
                 # Boxes and button as wide as the column, and most of the screen.
-                targets = ["Edit1", "Edit2", "Edit3", "Button1", "Edit4"]
                 for name in targets:
                     left, top, right, bottom = rects[name]
-                    self.assertAlmostEqual(right - left, rects["Edit1"][2] - rects["Edit1"][0], delta=1)
+                    self.assertAlmostEqual(right - left, rects[targets[0]][2] - rects[targets[0]][0], delta=1)
                     self.assertGreater(right - left, 0.8 * got["width"])
                     self.assertGreaterEqual(bottom - top, TARGET, name)
                 # Room between the targets: a label between boxes, 16 px above the button.
@@ -903,7 +1200,7 @@ class PhonePage(PageCase):
                     self.assertGreaterEqual(right - left, TARGET)
                     self.assertGreaterEqual(bottom - top, TARGET)
                     self.assertGreaterEqual(top, got["h1"][3] - 0.5)
-                    self.assertLessEqual(bottom, rects["Label1"][1])
+                    self.assertLessEqual(bottom, rects[column[0]][1])
                 self.assert_caption_bar()
                 # The same tab order as the desktop window's.
                 self.js("document.querySelector('[role=tab][aria-selected=true]').focus()")
@@ -911,10 +1208,10 @@ class PhonePage(PageCase):
                 for _ in targets:
                     self.keys(Keys.TAB)
                     order.append(self.js("return document.activeElement.id"))
-                self.assertEqual(order, ["Edit1", "Edit2", "Edit3", "Button1", "Edit4"])
+                self.assertEqual(order, targets)
 
                 # Help and about: centred lines that wrap, the picture at its own size.
-                for page in ["TabSheet2", "TabSheet3"]:
+                for page, _ in others:
                     self.show_page(page)
                     lines = self.js(GLYPHS + """
                         const page = document.getElementById(arguments[0]).getBoundingClientRect();
@@ -931,32 +1228,13 @@ class PhonePage(PageCase):
                     self.assertLessEqual(max(lines), 2, page + ": a line off the centre")
                     self.assertEqual(self.js("const d = document.documentElement; return d.scrollWidth > d.clientWidth"),
                                      False, page)
-                picture = self.js("""
-                    const img = document.querySelector('#Image1 img'), r = img.getBoundingClientRect();
-                    return [img.naturalWidth, img.naturalHeight, r.width, r.height]""")
-                self.assertEqual(picture[2:], picture[:2])
+                sizes = self.js("""
+                    const img = document.querySelector('#' + arguments[0] + ' img'), r = img.getBoundingClientRect();
+                    return [img.naturalWidth, img.naturalHeight, r.width, r.height]""", picture())
+                self.assertEqual(sizes[2:], sizes[:2])
 
     def test_accessibility(self):
         self.check_accessibility()
-
-    def tap(self, element_id):
-        """A finger's tap on the middle of the element, as the touch screen sends it."""
-        x, y = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
-                       "return [r.left + r.width / 2, r.top + r.height / 2]", element_id)
-        self.browser.tap(x, y)
-
-    def test_taps(self):
-        self.need("touch")
-        self.set_boxes("205", "55", "16", "0")
-        for box in ["Edit1", "Edit3", "Edit4"]:
-            with self.subTest(tap=box):
-                self.tap(box)
-                self.wait_for(lambda: self.js("return document.activeElement.id") == box)
-                self.assertEqual(self.js("const e = document.activeElement;"
-                                         "return [e.id, e.selectionStart === e.selectionEnd]"),
-                                 [box, True])
-        self.tap("Button1")
-        self.assertEqual(self.wait_for(lambda: self.value("Edit4") == "635"), True)
 
     def test_error_box_fits(self):
         for (width, height), entry in [((360, 640), "x" * 100000), ((360, 640), "x" * 300 + " " + "y" * 300),
@@ -1074,7 +1352,7 @@ class Offline(PageCase):
         for path in ["/", "/index.html"]:
             with self.subTest(path=path):
                 self.browser.open(self.site.url(path))
-                self.assertEqual(self.browser.title(), webpage.TITLE)
+                self.assertEqual(self.browser.title(), FORM.window.text)
                 self.assertEqual(self.calculate("205", "55", "16"), ("635", None))
                 _, state = self.calculate("205", "55", "qq")
                 self.assert_error_box(state, not_valid("qq"))
@@ -1132,7 +1410,8 @@ class UpdateOnAStaticHost(unittest.TestCase):
                     ? await caches.keys() : null), e => done(String(e)));""")
 
     def test_second_build_by_the_second_load(self):
-        first, second = ABOUT[0], ABOUT[0] + " ОБНОВЛЁННАЯ"
+        first = FORM.by_name["Label5"].text
+        second = first + " ОБНОВЛЁННАЯ"
         text, old, files = self.load()
         self.assertEqual((text, files), (first, [old]))
         self.assertTrue(wait_for(lambda: self.worker(), 15), "no service worker took the site")
@@ -1176,7 +1455,7 @@ class SingleFile(PageCase):
         self.browser.open(self.url)
 
     def test_from_the_disk(self):
-        self.assertEqual(self.browser.title(), webpage.TITLE)
+        self.assertEqual(self.browser.title(), FORM.window.text)
         self.assertEqual(self.calculate("205", "55", "16"), ("635", None))
         _, state = self.calculate("abc", "55", "16")
         self.assert_error_box(state, not_valid("abc"))
@@ -1229,18 +1508,31 @@ class SingleFile(PageCase):
 
 
 def main():
-    global ENGINE, SITE, SINGLE, ABOUT, MAKE_PAGE
+    global ENGINE, SITE, SINGLE, MAKE_PAGE, FORM, BEHAVIOURS
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--engine", choices=webpage.ENGINES, required=True)
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--single", required=True)
-    parser.add_argument("--about", action="append", required=True)
-    parser.add_argument("--make-page", required=True)
+    for option in ("site", "single", "form", "behaviours", "version", "author", "place", "email",
+                   "make-page"):
+        parser.add_argument("--" + option, required=True)
     args, rest = parser.parse_known_args()
-    if len(args.about) != 4:
-        parser.error("--about takes the about page's four lines")
-    ENGINE, SITE, SINGLE, ABOUT = args.engine, args.site, args.single, args.about
-    MAKE_PAGE = args.make_page
+    version = args.version.split(".")
+    if len(version) != 3:
+        parser.error("--version takes the project's version, MAJOR.MINOR.PATCH")
+    ENGINE, SITE, SINGLE, MAKE_PAGE = args.engine, args.site, args.single, args.make_page
+    try:
+        FORM = form_tables.ExpectedForm(args.form, {
+            "version": "%s-%s.%s" % tuple(version),
+            "author": args.author, "place": args.place, "email": args.email})
+        BEHAVIOURS = form_tables.Behaviours(args.behaviours)
+    except (OSError, form_tables.TableError) as e:
+        parser.error(str(e))
+    # A gap for an engine there is not would skip nothing.
+    for gap in BEHAVIOURS.gaps:
+        front_end, _, platform = gap.where.partition(".")
+        if front_end == "web" and platform and platform not in webpage.ENGINES:
+            parser.error("%s: a gap for %s, which is no engine (%s)"
+                         % (args.behaviours, gap.where, ", ".join(webpage.ENGINES)))
+    Behaviours.add_tests(BEHAVIOURS)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -193,6 +193,11 @@ class Browser:
         """Whether the accessibility tree gives `element` this role and name."""
         raise NotImplementedError
 
+    def click_at(self, x, y):
+        """A left click of the mouse at (x, y) in CSS pixels of the viewport,
+        on whatever lies there."""
+        raise NotImplementedError
+
     def tap(self, x, y):
         """A finger's tap at (x, y) in CSS pixels of the viewport."""
         self.need("touch")
@@ -200,7 +205,6 @@ class Browser:
 
     def set_language(self, lang):
         """Changes the browser's language while the page stays open."""
-        self.need("language change")
         raise NotImplementedError
 
     def console_errors(self):
@@ -282,6 +286,9 @@ class _Selenium(Browser):
         if modifier:
             chain.key_up(modifier)
         chain.perform()
+
+    def click_at(self, x, y):
+        _click_at(self.driver, x, y)
 
     def has_accessible(self, element, role=None, name=None):
         return ((role is None or element.aria_role == role) and
@@ -388,6 +395,16 @@ def _start_xvfb(width, height):
     return process, ":" + number
 
 
+def _click_at(driver, x, y):
+    """A pointer's click at (x, y) in the page's CSS pixels, which a zoomed
+    WebKit page (the driver's `zoom`) takes in the window's pixels."""
+    zoom = getattr(driver, "zoom", 1)
+    actions = ActionBuilder(driver)
+    actions.pointer_action.move_to_location(round(x * zoom), round(y * zoom))
+    actions.pointer_action.click()
+    actions.perform()
+
+
 class _WebKitElement(WebElement):
     """An element whose click lands on it in a zoomed page too: WebKitWebDriver
     takes the page's CSS pixels for the window's when the page is zoomed
@@ -403,10 +420,7 @@ class _WebKitElement(WebElement):
             e.scrollIntoView({block: 'nearest', inline: 'nearest'});
             const r = e.getBoundingClientRect();
             return [r.left + r.width / 2, r.top + r.height / 2];""", self)
-        actions = ActionBuilder(self.parent)
-        actions.pointer_action.move_to_location(round(x * zoom), round(y * zoom))
-        actions.pointer_action.click()
-        actions.perform()
+        _click_at(self.parent, x, y)
         return None
 
 
@@ -416,14 +430,15 @@ class WebKit(_Selenium):
 
     WebKitWebDriver speaks classic WebDriver only: no device emulation, no
     logs, no script before the page's own. MiniBrowser's window has its
-    toolbar above the page and cannot be narrower than the toolbar.
+    toolbar above the page and cannot be narrower than the toolbar. Its
+    language is its process's locale, set at start: it has no set_language
+    (tests/form/behaviours.tsv names that gap for the page's tests).
     """
 
     engine = "webkit"
     cannot = {
         "touch": "WebKitWebDriver sends a finger's pointer actions as a mouse's, and the page"
                  " sees no touch screen",
-        "language change": "WebKitGTK takes its language from the process's environment, at start",
         "console": "WebKitWebDriver keeps no console log",
         "requests": "WebKitWebDriver keeps no log of the requests",
         "violations": "WebKitWebDriver cannot run a script before the page's own",
@@ -825,6 +840,11 @@ class Firefox(Browser):
         nodes = self.bidi.send("browsingContext.locateNodes", context=self.context,
                                locator={"type": "accessibility", "value": value})["nodes"]
         return element.shared_id in [n.get("sharedId") for n in nodes]
+
+    def click_at(self, x, y):
+        self.actions({"type": "pointer", "id": "mouse", "actions": [
+            {"type": "pointerMove", "x": round(x), "y": round(y)},
+            {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]})
 
     def tap(self, x, y):
         self.actions({"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
