@@ -114,6 +114,12 @@
     errorBox.showModal();
   }
   errorOk.addEventListener('click', () => errorBox.close());
+  // A press on the box beside OK, or beside the box (its backdrop is the
+  // dialog too), leaves the focus on OK, so that Enter still presses it, as
+  // on a desktop's message box; a press on the text may still select it.
+  errorBox.addEventListener('mousedown', (event) => {
+    if (event.target !== errorOk && !errorText.contains(event.target)) event.preventDefault();
+  });
   errorBox.addEventListener('close', () => {
     if (!document.activeElement || document.activeElement === document.body) button.focus();
   });

@@ -1054,7 +1054,7 @@ class Behaviours(PageCase):
                     FORM.window.name)
             # Boxes that would calculate, had a click on the button reached it.
             self.js("document.getElementById('Edit1').value = '205'")
-            for target in ["Edit1", "Button1", "tab-" + FORM.pages[1][0]]:
+            for target in ["Edit1", "Button1", "tab-" + FORM.pages[1][0], "ErrorCaption"]:
                 self.browser.click_at(*self.middle(target))
             self.keys("12", Keys.BACKSPACE)
             self.assertEqual(self.js("""
@@ -1062,16 +1062,17 @@ class Behaviours(PageCase):
                     .filter(e => { e.focus(); return document.activeElement === e; }).map(e => e.id);""",
                 FORM.window.name), [])
             self.assertEqual(self.js("return window.__reached"), [])
-            # The same box up, the focus in it (a click beside it gives it to the box itself).
-            self.assertEqual(dict(self.dialog(), okFocused=None), dict(shown, okFocused=None))
-            self.assertEqual(self.js("return document.querySelector('dialog[open]').contains(document.activeElement)"), True)
+            # The same box up, the focus still on its OK.
+            self.assertEqual(self.dialog(), shown)
+            self.assertEqual(self.focused()[0], "ErrorOk")
             self.assertEqual(self.boxes(), ["205"] + before[1:])
             self.assertEqual(self.js("return document.querySelector('[role=tab][aria-selected=true]')"
                                      ".getAttribute('aria-controls')"), FORM.pages[0][0])
             self.assertEqual(self.js("return document.getElementById(arguments[0])"
                                      ".contains(document.activeElement)", FORM.window.name), False)
-            self.el("ErrorOk").click()
+            self.keys(Keys.ENTER)
             self.wait_for(lambda: self.dialog() is None)
+            self.assertIsNone(self.dialog())
 
     def behaviour_form_font(self):
         # 11 of the form's pixels: its layout's scale, as the layout test
