@@ -426,7 +426,7 @@ behaviour_focus_selects_all() {
         fail "$key went to $(probe focus "$main" | head -n 1), not $name"
       [[ ${want_class[$name]} == TEdit ]] || continue
       len=$(probe textlen "${ctl[$name]}")
-      ((len > 0)) && [[ $(probe sel "${ctl[$name]}") == "0"$'\t'"$len"$'\t'"$len" ]] ||
+      { ((len > 0)) && [[ $(probe sel "${ctl[$name]}") == "0"$'\t'"$len"$'\t'"$len" ]]; } ||
         fail "$name's text \"$(text_of "${ctl[$name]}")\" is not selected whole after $key: $(probe sel "${ctl[$name]}")"
     done
     xdotool key --clearmodifiers "$key"
