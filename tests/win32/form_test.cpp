@@ -7,9 +7,11 @@
 #include "application.h"
 #include "expected_form.h"
 #include "form_font.h"
+#include "wide_text.h"
 
 #include "calculation/number_text.h"
 #include "rules/separator.h"
+#include "rules/text.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +32,6 @@ testing_support::ExpectedControl Expected(const std::string& name) {
         if (control.name == name)
             return control;
     throw std::out_of_range("no " + name + " in the expected form");
-}
-
-std::wstring Wide(const std::string& utf8) {
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-        CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), static_cast<int>(wide.size()))));
-    return wide;
 }
 
 void RunHandler(const rules::Handler& handler) {
@@ -105,7 +100,7 @@ TEST(FormFont, LettersAreElevenPixelsHigh) {
     HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW metrics{};
     ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
-    const std::wstring label = Wide(Expected("Label1").text);
+    const std::wstring label = ToWide(rules::Utf8ToUtf16(Expected("Label1").text));
     SIZE extent{};
     GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
     SelectObject(dc, old);
