@@ -274,10 +274,6 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGING:
         OnWindowPosChanging(*reinterpret_cast<WINDOWPOS*>(lParam));
         break;
-    case WM_ACTIVATE:
-        if (OnActivate(LOWORD(wParam), HIWORD(wParam) != 0))
-            return 0;
-        break;
     case WM_NOTIFY:
         OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         break;

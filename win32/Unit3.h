@@ -51,7 +51,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnGetMinMaxInfo(MINMAXINFO& limits);
     void OnWindowPosChanging(WINDOWPOS& pos);
-    // True when it has set the focus itself.
+    // WM_ACTIVATE (base_window.h): true when it has set the focus itself.
     bool OnActivate(WORD state, bool minimised);
     void OnNotify(const NMHDR& header);
     void OnCommand(WORD id, WORD code, HWND control);

@@ -25,10 +25,6 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE:
         OnSettingChange(reinterpret_cast<const wchar_t*>(lParam));
         break;
-    case WM_ACTIVATE:
-        if (OnActivate(LOWORD(wParam), HIWORD(wParam) != 0))
-            return 0;
-        break;
     case WM_CLOSE:
         if (OnClose())
             return 0;

@@ -27,7 +27,8 @@ private:
     friend class BaseWindow<Application>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnSettingChange(const wchar_t* area);
-    // True when the main window took the activation over.
+    // WM_ACTIVATE (base_window.h): true when the main window took the
+    // activation over.
     bool OnActivate(WORD state, bool minimised);
     // True when the main window was asked to close.
     bool OnClose();

@@ -20,6 +20,10 @@ bool RegisterWindowClass(const wchar_t* name, WNDPROC proc, HICON icon);
 // LRESULT HandleMessage(UINT, WPARAM, LPARAM), passing what it leaves to
 // DefWindowProcW. The object is tied to the window from WM_NCCREATE, so
 // Handle() is valid in every message it receives, until WM_NCDESTROY.
+// A T with bool OnActivate(WORD state, bool minimised) gets WM_ACTIVATE there
+// first (the state WA_ACTIVE, WA_CLICKACTIVE or WA_INACTIVE; minimised when
+// the window is iconic): true when it has set the activation or the focus
+// itself, which answers the message, false passes it on to HandleMessage.
 template <class T>
 class BaseWindow {
 public:
@@ -57,6 +61,10 @@ private:
         }
         if (!self)
             return DefWindowProcW(window, message, wParam, lParam);
+        if constexpr (requires { self->OnActivate(WORD{}, bool{}); }) {
+            if (message == WM_ACTIVATE && self->OnActivate(LOWORD(wParam), HIWORD(wParam) != 0))
+                return 0;
+        }
         const LRESULT result = self->HandleMessage(message, wParam, lParam);
         if (message == WM_NCDESTROY) {
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);

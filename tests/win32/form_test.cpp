@@ -1,20 +1,38 @@
 // Form1 built in this process under Wine: the font its controls get, and what its
 // pages make and load only when first shown; the application window's reading of
-// the regional settings.
+// the regional settings. The font and the separator are two of the behaviours of
+// tests/form/behaviours.tsv, which the end-to-end test runs here by their suites'
+// names (FormFont, SeparatorFollowsSettings).
 #include "Unit3.h"
 #include "application.h"
+#include "expected_form.h"
 #include "form_font.h"
+#include "wide_text.h"
 
 #include "calculation/number_text.h"
 #include "rules/separator.h"
+#include "rules/text.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A control of tests/form/expected_form.tsv, the about page's parts as the build sets them.
+testing_support::ExpectedControl Expected(const std::string& name) {
+    for (const auto& control : testing_support::ReadExpectedForm(
+             TYREHEIGHT_EXPECTED_FORM, {{"version", TYREHEIGHT_FORM_VERSION},
+                                        {"author", TYREHEIGHT_FORM_AUTHOR},
+                                        {"place", TYREHEIGHT_FORM_PLACE},
+                                        {"email", TYREHEIGHT_FORM_EMAIL}}))
+        if (control.name == name)
+            return control;
+    throw std::out_of_range("no " + name + " in the expected form");
+}
 
 void RunHandler(const rules::Handler& handler) {
     handler();
@@ -44,7 +62,7 @@ bool HasGlyphs(HFONT font, const std::wstring& text) {
 // one (a system whose ANSI code page is 1251), it is that face; elsewhere it
 // is the Western bitmap font, which cannot show the labels, and another face
 // is used.
-TEST(Form, ControlsGetTheNamedFaceWhereItShowsCyrillic) {
+TEST(FormFont, ControlsGetTheNamedFaceWhereItShowsCyrillic) {
     TForm1 form(nullptr, RunHandler);
     std::vector<HWND> children;
     EnumChildWindows(form.Handle(), AddChild, reinterpret_cast<LPARAM>(&children));
@@ -71,7 +89,7 @@ TEST(Form, ControlsGetTheNamedFaceWhereItShowsCyrillic) {
 
 // The letters are 11 pixels high (8 points at 96 dpi): the font is asked for by
 // the height of its characters, not of its cells, which would make them smaller.
-TEST(Form, LettersAreElevenPixelsHigh) {
+TEST(FormFont, LettersAreElevenPixelsHigh) {
     TForm1 form(nullptr, RunHandler);
     const auto font = reinterpret_cast<HFONT>(SendMessageW(form.Control("Label1"), WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
@@ -82,7 +100,7 @@ TEST(Form, LettersAreElevenPixelsHigh) {
     HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW metrics{};
     ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
-    const std::wstring label = L"\u0428\u0418\u0420\u0418\u041D\u0410 \u041F\u041E\u041A\u0420\u042B\u0428\u041A\u0418";
+    const std::wstring label = ToWide(rules::Utf8ToUtf16(Expected("Label1").text));
     SIZE extent{};
     GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
     SelectObject(dc, old);
@@ -105,8 +123,9 @@ TEST(Form, AboutPictureIsDecodedWhenFirstDrawn) {
     ASSERT_NE(image, nullptr);
     RECT box{};
     GetClientRect(image, &box);
-    ASSERT_EQ(box.right, 129);
-    ASSERT_EQ(box.bottom, 129);
+    const testing_support::ExpectedControl expected = Expected("Image1");
+    ASSERT_EQ(box.right, expected.width);
+    ASSERT_EQ(box.bottom, expected.height);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, box.right, box.bottom);
@@ -137,7 +156,7 @@ TEST(Form, AboutPictureIsDecodedWhenFirstDrawn) {
 // A change of the regional settings, made in this process (Wine shows a process
 // no other's): the separator is read again when the notice of it arrives, as
 // Control Panel broadcasts it, and only then.
-TEST(Application, ReadsTheSeparatorAgainWhenTheRegionalSettingsChange) {
+TEST(SeparatorFollowsSettings, ReadAgainWhenTheRegionalSettingsChange) {
     rules::UseDecimalPoint(UserDecimalPoint());
     const std::string before = calculation::DecimalSeparator();
     wchar_t saved[16] = {};

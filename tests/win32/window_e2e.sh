@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end test of the real tyreheight.exe under Xvfb, openbox and Wine:
-#   window_e2e.sh [--short] EXE WINPROBE [LOCALE_DIR]
+#   window_e2e.sh [--short] EXE WINPROBE [LOCALE_DIR [FORM_TESTS]]
 # Drives the program with xdotool as a user would; reads what the window manager sees with
 # xprop and xwininfo, and the controls (which are no X windows under Wine) with winprobe.exe.
+# The controls, their texts, places and tab order are those of tests/form/expected_form.tsv
+# (its {keys} from the variables TYREHEIGHT_FORM_VERSION, _AUTHOR, _PLACE and _EMAIL); every
+# behaviour of tests/form/behaviours.tsv is checked by its function behaviour_ID below.
 # --short runs the checks an installed copy must pass: the window, its texts, one
 # calculation, one error box and the exit code. LOCALE_DIR holds a compiled ru_RU.UTF-8
-# for the Russian run; without it the system's must exist.
+# for the Russian run; without it the system's must exist. FORM_TESTS, the form's tests in
+# their own process (win32_form_tests.exe), runs the behaviours only they can see.
 # Uses the Wine session of scripts/test-windows.sh when there is one, else starts its own.
 set -euo pipefail
 
@@ -14,18 +18,43 @@ if [[ ${1:-} == --short ]]; then
   short=1
   shift
 fi
-exe=$(realpath "${1:?usage: window_e2e.sh [--short] EXE WINPROBE [LOCALE_DIR]}")
-probe_exe=$(realpath "${2:?usage: window_e2e.sh [--short] EXE WINPROBE [LOCALE_DIR]}")
+readonly usage="usage: window_e2e.sh [--short] EXE WINPROBE [LOCALE_DIR [FORM_TESTS]]"
+exe=$(realpath "${1:?$usage}")
+probe_exe=$(realpath "${2:?$usage}")
 locale_dir=${3:-}
+form_tests=""
+((short)) || form_tests=$(realpath "${4:?$usage}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../e2e/test-lib.sh
 source "$here/../e2e/test-lib.sh"
 # shellcheck source-path=SCRIPTDIR source=wine-session.sh
 source "$here/wine-session.sh"
 
-readonly caption="РАСЧЕТ ВЫСОТЫ ПОКРЫШКИ"
-readonly client_w=441 client_h=177
 readonly tolerance=1 # pixels off centre still counted as centred, beyond the frames' difference
+
+# --- The form as it must be shown: each control's class, parent, box (left top width
+# height, "-" where the toolkit decides), align and text, by its name; names in tab order.
+declare -A want_class want_parent want_box want_align want_text
+names=()
+form_lines=$(expected_form "$here/../form/expected_form.tsv")
+while IFS=$'\t' read -r name class parent l t w h align text; do
+  names+=("$name")
+  want_class[$name]=$class want_parent[$name]=$parent want_box[$name]="$l $t $w $h"
+  want_align[$name]=$align want_text[$name]=$text
+done <<<"$form_lines"
+readonly caption=${want_text[Form1]}
+read -r _ _ client_w client_h <<<"${want_box[Form1]}"
+readonly client_w client_h
+# The first page's controls that take the focus, in tab order, after the tab strip.
+first_page_stops=()
+for name in "${names[@]}"; do
+  [[ ${want_parent[$name]} == TabSheet1 && ${want_class[$name]} =~ ^(TEdit|TButton)$ ]] && first_page_stops+=("$name")
+done
+readonly -a first_page_stops
+# The Russian regional settings.
+locale_env=(LC_ALL=ru_RU.UTF-8)
+[[ -n $locale_dir ]] && locale_env+=("LOCPATH=$locale_dir")
+readonly -a locale_env
 
 need xdotool xwininfo xprop xev wmctrl xclip wine
 
@@ -81,7 +110,7 @@ find_xbox() {
   return 1
 }
 # --- Starting and stopping the program.
-main="" xmain="" win_pid="" title=""
+main="" xmain="" win_pid="" title="" owner=""
 start_app() {
   local path=$1
   shift
@@ -93,7 +122,7 @@ start_app() {
     local line
     line=$(probe list | awk -F'\t' -v c="$caption" '$3 == 1 && $14 == c' | head -n 1)
     [[ -n $line ]] || return 1
-    IFS=$'\t' read -r main win_pid _ <<<"$line"
+    IFS=$'\t' read -r main win_pid _ _ _ owner _ <<<"$line"
   }
   xs_wait 30 "a visible window captioned \"$caption\"" find_main ||
     fail "the program showed no window captioned \"$caption\""
@@ -120,26 +149,100 @@ activate() {
   xs_wait 5 "X window $1 to become active" is_active "$1"
 }
 
-# --- Controls by role. Edits and button are told apart by where they are.
-declare -A ctl
+# The program running with exactly the variables given (none: the session's settings), the
+# probe in its locale, the controls found: started anew when it runs with others.
+app_env=()
+use_app() {
+  [[ -n $app_pid && "${app_env[*]}" == "$*" ]] && return 0
+  [[ -n $app_pid ]] && stop_app
+  probe_env=("$@")
+  start_app "$exe" "$@"
+  app_env=("$@")
+  find_controls
+}
+
+# --- Controls by name: each the control of its class at the table's place on its parent.
+# The children of the main window by handle: parent class visible style left top right
+# bottom text; a page's name by its hwnd.
+declare -A ctl kid
 find_controls() {
-  local hwnd class top
-  ctl=()
-  while IFS=$'\t' read -r hwnd _ _ class _ _ _ _ top _; do
-    case "${class,,}" in
-      systabcontrol32) ctl[tabs]=$hwnd ;;
-      edit) ctl[edit@$top]=$hwnd ;;
-      button) ctl[button]=$hwnd ;;
-    esac
+  local hwnd parent class visible style l t r b text name
+  ctl=([Form1]=$main) kid=()
+  while IFS=$'\t' read -r hwnd parent _ class visible style _ l t r b text; do
+    kid[$hwnd]="$parent"$'\t'"${class,,}"$'\t'"$visible"$'\t'"$style"$'\t'"$l $t $r $b"$'\t'"$text"
   done < <(children)
-  # Edits from the top: Edit1, Edit2, Edit3, Edit4.
-  local tops
-  mapfile -t tops < <(printf '%s\n' "${!ctl[@]}" | sed -n 's/^edit@//p' | sort -n)
-  ((${#tops[@]} == 4)) || fail "the window has ${#tops[@]} edit boxes, not 4"
-  local i
-  for i in 0 1 2 3; do ctl[Edit$((i + 1))]=${ctl[edit@${tops[i]}]}; done
-  [[ -n ${ctl[tabs]:-} ]] || fail "the window has no tab control (SysTabControl32)"
-  [[ -n ${ctl[button]:-} ]] || fail "the window has no button"
+  for name in "${names[@]}"; do
+    [[ $name == Form1 ]] && continue
+    # A page lies on the window, beside its tab control.
+    local want_parent_hwnd=${ctl[${want_parent[$name]}]:-} found=""
+    [[ ${want_class[$name]} == TTabSheet ]] && want_parent_hwnd=${ctl[PageControl1]:+$main}
+    [[ -n $want_parent_hwnd ]] || continue
+    for hwnd in "${!kid[@]}"; do
+      IFS=$'\t' read -r parent class _ _ _ text <<<"${kid[$hwnd]}"
+      [[ $parent == "$want_parent_hwnd" && $class == "$(win32_class "$name")" ]] || continue
+      # A page lies where its tab control decides, under its caption; the others at their box.
+      if [[ ${want_class[$name]} == TTabSheet ]]; then
+        [[ $text == "${want_text[$name]}" ]] || continue
+      else
+        [[ $(box_of "$hwnd") == "${want_box[$name]}" ]] || continue
+      fi
+      [[ -z $found ]] || fail "two controls of class $class where $name must be: $found and $hwnd"
+      found=$hwnd
+    done
+    [[ -n $found ]] && ctl[$name]=$found
+  done
+  return 0
+}
+# The Win32 class of a control of the table; a page's parent is the main window.
+win32_class() {
+  case ${want_class[$1]} in
+    TPageControl) echo systabcontrol32 ;;
+    TTabSheet) echo ttabsheet ;;
+    TLabel | TImage) echo static ;;
+    TEdit) echo edit ;;
+    TButton) echo button ;;
+    *) fail "no Win32 class for ${want_class[$1]} ($1)" ;;
+  esac
+}
+# A child's box relative to its parent's client area (the page lies flush on the window's
+# client area): "left top width height".
+box_of() {
+  local parent l t r b pl pt
+  IFS=$'\t' read -r parent _ _ _ box _ <<<"${kid[$1]}"
+  read -r l t r b <<<"$box"
+  pl=0 pt=0
+  if [[ $parent != "$main" ]]; then
+    IFS=$'\t' read -r _ _ _ _ box _ <<<"${kid[$parent]}"
+    read -r pl pt _ <<<"$box"
+  fi
+  echo "$((l - pl)) $((t - pt)) $((r - l)) $((b - t))"
+}
+# check_controls PAGE...: the controls on the window itself and on each PAGE are there, as
+# the table says (class, box, text, alignment), and no other child.
+check_controls() {
+  local name hwnd style text want=0 pages=" $* "
+  for name in "${names[@]}"; do
+    case ${want_class[$name]} in
+      TForm1) continue ;;
+      TPageControl) ;;
+      TTabSheet) [[ $pages == *" $name "* ]] || continue ;;
+      *) [[ $pages == *" ${want_parent[$name]} "* ]] || continue ;;
+    esac
+    want=$((want + 1))
+    hwnd=${ctl[$name]:-}
+    [[ -n $hwnd ]] || fail "no control of class $(win32_class "$name") for $name at (${want_box[$name]}) on ${want_parent[$name]}: $(children | cut -f2,4,8-12 | tr '\t\n' ' |')"
+    IFS=$'\t' read -r _ _ _ style _ text <<<"${kid[$hwnd]}"
+    # The page's caption is its tab's, read with the tabs; an edit's starting text is the table's.
+    [[ ${want_class[$name]} == TTabSheet || $text == "${want_text[$name]}" ]] ||
+      fail "$name reads \"$text\", not \"${want_text[$name]}\""
+    # SS_CENTER 1, SS_LEFT 0 or SS_LEFTNOWORDWRAP 0xc; the picture SS_OWNERDRAW 0xd.
+    case ${want_class[$name]}:${want_align[$name]} in
+      TLabel:centre) (((style & 0x1f) == 0x1)) || fail "$name is not centred (style $style)" ;;
+      TLabel:left) (((style & 0x1f) == 0x0 || (style & 0x1f) == 0xc)) || fail "$name is not left-aligned (style $style)" ;;
+      TImage:*) (((style & 0x1f) == 0xd)) || fail "$name is not drawn by the form (style $style)" ;;
+    esac
+  done
+  ((${#kid[@]} == want)) || fail "the window has ${#kid[@]} controls, not the $want of $*: $(children | cut -f4,12 | tr '\t\n' ' |')"
 }
 text_of() { probe children "$main" | field_of "$1" 12; }
 focused() { probe focus "$main" | head -n 1 | cut -f1; }
@@ -158,10 +261,11 @@ one_box() {
 # Clicks a control (Button1 by default) in the middle, as the mouse would.
 click_button() {
   local l t r b
-  read -r l t r b < <(probe children "$main" | awk -F'\t' -v h="${ctl[${1:-button}]}" '$1 == h { print $8, $9, $10, $11 }')
+  read -r l t r b < <(probe children "$main" | awk -F'\t' -v h="${ctl[${1:-Button1}]}" '$1 == h { print $8, $9, $10, $11 }')
   xdotool mousemove --window "$xmain" $(((l + r) / 2)) $(((t + b) / 2)) click 1
 }
-# Types a value into each of the first three boxes, starting from the tab strip.
+# Types a value into each of the first three boxes, starting from the tab strip, and one
+# into Edit4 when a fourth is given; ends with the focus on Button1.
 enter_three() {
   local i value
   activate "$xmain" || fail "the main window could not be activated"
@@ -173,10 +277,16 @@ enter_three() {
     xs_wait 5 "Edit$i to read $value" text_is "${ctl[Edit$i]}" "$value" ||
       fail "Edit$i reads \"$(text_of "${ctl[Edit$i]}")\" after typing $value over its selected text"
     xdotool key --clearmodifiers Tab
+    ((i == 3 && $# == 4)) && {
+      xs_wait 5 "the focus on Button1" focus_is "${ctl[Button1]}" || fail "Tab did not reach Button1"
+      xdotool key --clearmodifiers Tab
+    }
     i=$((i + 1))
   done
-  xs_wait 5 "the focus on Button1" focus_is "${ctl[button]}" || fail "Tab did not reach Button1"
+  ((i == 5)) && xdotool key --clearmodifiers shift+Tab shift+Tab
+  xs_wait 5 "the focus on Button1" focus_is "${ctl[Button1]}" || fail "Tab did not reach Button1"
 }
+
 # Back to the tab strip from anywhere on the first page, one shift+Tab at a time.
 to_tab_strip() {
   activate "$xmain" || fail "the main window could not be activated"
@@ -184,15 +294,16 @@ to_tab_strip() {
   moved() { [[ $(focused) != "$now" ]]; }
   for ((n = 0; n < 6; n++)); do
     now=$(focused)
-    [[ $now == "${ctl[tabs]}" ]] && return 0
+    [[ $now == "${ctl[PageControl1]}" ]] && return 0
     xdotool key --clearmodifiers shift+Tab
     xs_wait 3 "the focus to leave $now" moved || fail "shift+Tab does not move the focus from $now"
   done
   fail "six shift+Tabs do not reach the tab strip"
 }
-# Expects one error box with the given message; presses OK; checks the main window after.
-expect_box() {
-  local message=$1 before=$2
+# The error box with the given message is up: captioned with the title, owned by the title
+# window, one stop sign and one OK; the main window out of the topmost band and disabled.
+box_opens() {
+  local message=$1
   xs_wait 10 "the error box" one_box || fail "no error box appeared"
   local line
   line=$(top_windows | awk -F'\t' -v h="$box" '$1 == h')
@@ -217,6 +328,9 @@ expect_box() {
   xs_wait 5 "the main window to leave the topmost band" not_topmost || fail "the main window stays topmost while the box is up"
   ! is_above "$xmain" || fail "the main window stays above (_NET_WM_STATE_ABOVE) while the box is up"
   [[ $(win_field "$main" 4) == 0 ]] || fail "the main window stays enabled while the box is up"
+}
+# OK by Return on the box closes it: the main window enabled and topmost again.
+box_closes() {
   local xbox
   xbox=$(find_xbox) || fail "the box is not managed by the window manager"
   activate "$xbox" || fail "the box could not be activated"
@@ -226,8 +340,217 @@ expect_box() {
   topmost_again() { [[ $(win_field "$main" 5) == 1 ]] && is_above "$xmain"; }
   xs_wait 5 "the main window to be topmost again" topmost_again || fail "the main window is not topmost after OK"
   [[ $(win_field "$main" 4) == 1 ]] || fail "the main window is not enabled again after OK"
-  [[ $(text_of "${ctl[Edit4]}") == "$before" ]] ||
-    fail "Edit4 reads \"$(text_of "${ctl[Edit4]}")\" after the failed calculation, not \"$before\""
+}
+edit4_reads() {
+  [[ $(text_of "${ctl[Edit4]}") == "$1" ]] || fail "Edit4 reads \"$(text_of "${ctl[Edit4]}")\" $2, not \"$1\""
+}
+# One error box with the given message, closed with OK; Edit4 reads `before` all along.
+expect_box() {
+  box_opens "$1"
+  edit4_reads "$2" "while the box is up"
+  box_closes
+  edit4_reads "$2" "after the failed calculation"
+}
+# calculate KEY W P D HEIGHT: the three values typed in (Edit4 first set to "-"), KEY on the
+# button ("click": a click) gives HEIGHT in Edit4.
+calculate() {
+  local key=$1 height=$5
+  to_tab_strip
+  enter_three "$2" "$3" "$4" -
+  if [[ $key == click ]]; then click_button; else xdotool key --clearmodifiers "$key"; fi
+  xs_wait 5 "$height in Edit4" text_is "${ctl[Edit4]}" "$height" ||
+    fail "$2, $3, $4 and $key on the button gave \"$(text_of "${ctl[Edit4]}")\", not $height"
+}
+# The window on its first page, active, the focus on the tab strip.
+ready() {
+  use_app
+  activate "$xmain" || fail "the main window could not be activated"
+  local n
+  for ((n = 0; n < 3; n++)); do
+    page_is 0 && break
+    xdotool key --clearmodifiers ctrl+Tab
+    xs_wait 5 "page $(((n + 1) % 3)) after ctrl+Tab" page_is $(((n + 1) % 3)) || true
+  done
+  page_is 0 || fail "ctrl+Tab does not bring the first page back"
+  to_tab_strip
+}
+# form_tests FILTER: the form's own tests FILTER names, in their own process, under the
+# session's settings and the Russian ones.
+form_tests() {
+  local vars out
+  for vars in "" "${locale_env[*]}"; do
+    # shellcheck disable=SC2086 # the variables, one a word
+    out=$(ws_wine $vars "$form_tests" --gtest_filter="$1" 2>&1) ||
+      fail "the form's tests $1 fail under ${vars:-the settings of the session}: $out"
+    grep -Eq '^\[  PASSED  \] [1-9][0-9]* tests?\.' <<<"$out" || fail "no test of the form's is named $1: $out"
+  done
+}
+page_is() { [[ $(probe tabs "${ctl[PageControl1]}" | head -n 1) == "$1" ]]; }
+
+# ---------------------------------------------------------------------------
+# The behaviours of tests/form/behaviours.tsv, one function each, named after its id. Each
+# starts from the window on its first page with the focus on the tab strip.
+
+# A click into each box, from the box or button before it, places the cursor where it lands
+# (right of the short text) and selects nothing: a key typed then is added, not put instead.
+behaviour_click_selects_nothing() {
+  ready
+  enter_three 205 55 16 635
+  local name text sel_start sel_end
+  for name in Edit1 Edit2 Edit3 Edit4; do
+    text=$(text_of "${ctl[$name]}")
+    click_button "$name"
+    xs_wait 5 "the focus on $name after a click" focus_is "${ctl[$name]}" || fail "a click into $name did not give it the focus"
+    IFS=$'\t' read -r sel_start sel_end _ < <(probe sel "${ctl[$name]}")
+    ((sel_start == sel_end)) || fail "a click into $name selected characters $sel_start to $sel_end of \"$text\""
+    xdotool key --clearmodifiers 7
+    xs_wait 5 "$name to read ${text}7" text_is "${ctl[$name]}" "${text}7" ||
+      fail "$name reads \"$(text_of "${ctl[$name]}")\" after a click into \"$text\" and typing 7"
+    xdotool key --clearmodifiers BackSpace
+    xs_wait 5 "$name to read $text again" text_is "${ctl[$name]}" "$text" || fail "BackSpace did not take the 7 away in $name"
+  done
+}
+
+# Each box reached by Tab, and then by Shift+Tab on the way back, shows its whole text
+# selected.
+behaviour_focus_selects_all() {
+  ready
+  enter_three 205 55 16 635
+  to_tab_strip
+  local name key order=("${first_page_stops[@]}") len
+  for key in Tab shift+Tab; do
+    [[ $key == shift+Tab ]] && mapfile -t order < <(printf '%s\n' "${first_page_stops[@]}" | tac)
+    for name in "${order[@]}"; do
+      xdotool key --clearmodifiers "$key"
+      xs_wait 5 "the focus on $name after $key" focus_is "${ctl[$name]}" ||
+        fail "$key went to $(probe focus "$main" | head -n 1), not $name"
+      [[ ${want_class[$name]} == TEdit ]] || continue
+      len=$(probe textlen "${ctl[$name]}")
+      { ((len > 0)) && [[ $(probe sel "${ctl[$name]}") == "0"$'\t'"$len"$'\t'"$len" ]]; } ||
+        fail "$name's text \"$(text_of "${ctl[$name]}")\" is not selected whole after $key: $(probe sel "${ctl[$name]}")"
+    done
+    xdotool key --clearmodifiers "$key"
+    xs_wait 5 "the focus on the tab strip after $key" focus_is "${ctl[PageControl1]}" || fail "$key did not reach the tab strip"
+  done
+}
+
+# Enter in each box, with values in the boxes that would calculate: Edit4 keeps its text,
+# no box opens, and the Tab after the Enter moves the focus on from that box (keys are
+# handled in order, so the Enter has been by then).
+behaviour_enter_in_a_box() {
+  ready
+  enter_three 185 65 10 -
+  to_tab_strip
+  local i name next
+  for ((i = 0; i < ${#first_page_stops[@]}; i++)); do
+    name=${first_page_stops[i]}
+    next=${first_page_stops[i + 1]:-PageControl1}
+    xdotool key --clearmodifiers Tab
+    xs_wait 5 "the focus on $name" focus_is "${ctl[$name]}" || fail "Tab did not reach $name"
+    [[ ${want_class[$name]} == TEdit ]] || continue
+    xdotool key --clearmodifiers Return Tab
+    xs_wait 5 "the focus on $next" focus_is "${ctl[$next]}" || fail "Tab after Enter in $name did not reach $next"
+    xdotool key --clearmodifiers shift+Tab
+    xs_wait 5 "the focus back on $name" focus_is "${ctl[$name]}" || fail "shift+Tab did not return to $name"
+    edit4_reads - "after Enter in $name"
+    one_box && fail "Enter in $name opened a box"
+  done
+  return 0
+}
+
+# A click on the button, Space and a plain Enter on it calculate; Shift+, Ctrl+ and
+# Alt+Enter do nothing (once the Tab after them has moved the focus on, they have been
+# handled).
+behaviour_button_keys() {
+  ready
+  calculate click 205 55 16 635
+  calculate space 185 65 10 496
+  calculate Return 205 55 16 635
+  to_tab_strip
+  enter_three 185 65 10 -
+  xdotool key --clearmodifiers shift+Return ctrl+Return alt+Return Tab
+  xs_wait 5 "the focus on Edit4" focus_is "${ctl[Edit4]}" || fail "Tab after the modified Enters did not reach Edit4"
+  edit4_reads - "after Shift+, Ctrl+ and Alt+Enter on the button"
+  one_box && fail "Shift+, Ctrl+ or Alt+Enter on the button opened a box"
+  return 0
+}
+
+# Edit1 the width, Edit2 the profile, Edit3 the diameter, the height into Edit4; the
+# diameter is converted first, then the width, then the profile, and the box names the
+# first text that is not a number: so each box's text is seen to go where it belongs.
+behaviour_wiring() {
+  ready
+  calculate space 205 55 16 635
+  calculate space 185 65 10 496
+  local row w p d named
+  for row in "abc xyz 16 abc" "abc 55 qq qq"; do
+    read -r w p d named <<<"$row"
+    to_tab_strip
+    enter_three "$w" "$p" "$d"
+    click_button
+    expect_box "'$named' is not a valid floating point value." 496
+  done
+}
+
+# What Edit4 showed stays, while the box is up and after it.
+behaviour_result_kept_on_error() {
+  ready
+  calculate space 205 55 16 635
+  to_tab_strip
+  enter_three abc 55 16
+  xdotool key --clearmodifiers space
+  expect_box "'abc' is not a valid floating point value." 635
+}
+
+# One box, its caption, text and button (box_opens); while it is up, clicks on the window's
+# button and into a box and a key typed reach nothing of the form; after OK the focus is
+# back on the button.
+behaviour_error_box() {
+  ready
+  enter_three abc 55 16 -
+  click_button
+  box_opens "'abc' is not a valid floating point value."
+  click_button
+  click_button Edit1
+  xdotool type --clearmodifiers 9
+  sleep 0.5
+  one_box || fail "the box closed when the form was clicked"
+  box_closes
+  xs_wait 1 "a box the clicks on the form opened" one_box 2>/dev/null && fail "a click on the button while the box was up opened another box"
+  xs_wait 5 "the focus back on Button1" focus_is "${ctl[Button1]}" ||
+    fail "after OK the focus is on $(probe focus "$main" | head -n 1), not back on Button1"
+  [[ $(text_of "${ctl[Edit1]}") == abc ]] || fail "Edit1 reads \"$(text_of "${ctl[Edit1]}")\": it took a key while the box was up"
+  edit4_reads - "after clicks on the form while the box was up"
+}
+
+# The font of every control, its face and the height of its characters: what only the form's
+# own process can read.
+behaviour_form_font() {
+  form_tests 'FormFont.*'
+}
+
+# The separator: the program's own read again on the notice of changed regional settings,
+# seen in the form tests' process (Wine shows a process no other process's change); then the
+# program's, under the session's settings and the Russian ones, after that notice (as Control
+# Panel broadcasts it) from outside: the user's separator is taken, the other refused.
+behaviour_separator_follows_settings() {
+  form_tests 'SeparatorFollowsSettings.*'
+  local vars separator other
+  for vars in "" "${locale_env[*]}"; do
+    # shellcheck disable=SC2086 # the variables, one a word
+    use_app $vars
+    activate "$xmain" || fail "the main window could not be activated"
+    to_tab_strip
+    separator=$(probe locale | cut -f2)
+    [[ -z $vars || $(probe locale) == $'ru-RU\t,' ]] || fail "Wine does not take ru-RU with a comma from $vars"
+    [[ $separator == , ]] && other=. || other=,
+    probe intl || fail "winprobe could not broadcast WM_SETTINGCHANGE"
+    calculate space "205${separator}0" 55 "16${separator}0" 635
+    to_tab_strip
+    enter_three "205${other}5" 55 16
+    xdotool key --clearmodifiers space
+    expect_box "'205${other}5' is not a valid floating point value." 635
+  done
 }
 
 # ---------------------------------------------------------------------------
@@ -334,121 +657,53 @@ if ((!short)); then
 fi
 
 find_controls
-
-# Every text of the window: the first page's, then the other pages', which are made when
-# they are first shown.
-first_page_texts=("ШИРИНА ПОКРЫШКИ" "ВЫСОТА ПРОФИЛЯ" "ПОСАДОЧНЫЙ ДИАМЕТР" "ВЫСОТА ПОКРЫШКИ" "РАССЧИТАТЬ")
-other_page_texts=(
-  "ПОЛЯ ДЛЯ ЗАПОЛНЕНИЯ" "- ШИРИНА ПОКРЫШКИ (ММ) -" "- ВЫСОТА ПРОФИЛЯ (%) -"
-  "- ПОСАДОЧНЫЙ ДИАМЕТР (ДЮЙМ) -" "ВЫСОТА ПОКРЫШКИ ВЫВОДИТСЯ В МИЛЛИМЕТРАХ" "ВЕРСИЯ 2003-1.0"
-)
-# count_texts TEXT...: how many controls read exactly each TEXT, one number a line.
-count_texts() {
-  local all text
-  all=$(children | cut -f12)
-  for text; do grep -cxF -- "$text" <<<"$all" || true; done
-}
-page_is() { [[ $(probe tabs "${ctl[tabs]}" | head -n 1) == "$1" ]]; }
-[[ $(count_texts "${first_page_texts[@]}" | sort -u) == 1 ]] ||
-  fail "the first page's texts are not there once each: $(count_texts "${first_page_texts[@]}" | tr '\n' ' ')"
-[[ $(count_texts "${other_page_texts[@]}" | sort -u) == 0 ]] ||
-  fail "the other pages' controls exist before those pages were shown"
-for i in 1 2 3 4; do
-  [[ $(text_of "${ctl[Edit$i]}") == 0 ]] || fail "Edit$i reads \"$(text_of "${ctl[Edit$i]}")\" at start, not 0"
-done
-mapfile -t pages < <(probe tabs "${ctl[tabs]}")
-[[ ${pages[0]} == 0 && ${pages[1]} == ПРОГРАММА && ${pages[2]} == ПОМОЩЬ && ${pages[3]} == "О ПРОГРАММЕ" && ${#pages[@]} == 4 ]] ||
-  fail "the tabs are \"${pages[*]:1}\" with page ${pages[0]} selected"
-step "the first page's texts, four boxes reading 0, three tabs on the first page; no control of the other pages yet"
+check_controls TabSheet1
+mapfile -t pages < <(probe tabs "${ctl[PageControl1]}")
+expected_pages=("0")
+for name in "${names[@]}"; do [[ ${want_class[$name]} == TTabSheet ]] && expected_pages+=("${want_text[$name]}"); done
+[[ "${pages[*]}" == "${expected_pages[*]}" && ${#pages[@]} == "${#expected_pages[@]}" ]] ||
+  fail "the tabs are \"${pages[*]:1}\" with page ${pages[0]} selected, not \"${expected_pages[*]:1}\" on the first"
+step "the window's controls as tests/form/expected_form.tsv lists them: the first page's classes, places, texts and alignment, boxes reading 0, the tabs \"${pages[*]:1}\" on the first page; no control of the other pages yet"
 
 # Once round the pages from the tab strip, where the focus starts, and back to the first.
 activate "$xmain" || fail "the main window could not be activated"
-xs_wait 5 "the focus on the tab strip" focus_is "${ctl[tabs]}" ||
+xs_wait 5 "the focus on the tab strip" focus_is "${ctl[PageControl1]}" ||
   fail "the focus starts on $(probe focus "$main" | head -n 1), not on the tab strip"
 for page in 1 2 0; do
   xdotool key --clearmodifiers ctrl+Tab
   xs_wait 5 "page $page after ctrl+Tab" page_is "$page" || fail "ctrl+Tab did not turn to page $page"
 done
-[[ $(count_texts "${first_page_texts[@]}" "${other_page_texts[@]}" | sort -u) == 1 ]] ||
-  fail "after a round of the pages the texts are not there once each: $(count_texts "${first_page_texts[@]}" "${other_page_texts[@]}" | tr '\n' ' ')"
-children | cut -f12 | grep -qE '^E-MAIL {5}[^ ]' || fail "no label reads \"E-MAIL\", five spaces and an address"
-step "texts of all controls once each after a round of the pages"
+find_controls
+check_controls TabSheet1 TabSheet2 TabSheet3
+step "every control of the three pages as the table lists it, after a round of the pages"
 
 if ((!short)); then
-  # Focus starts on the tab strip; Tab runs Edit1, Edit2, Edit3, Button1, Edit4, each edit
-  # with its whole text selected.
+  # Focus starts on the tab strip; Tab runs through the first page's boxes and button in the
+  # table's order and back to the strip, Shift+Tab the other way.
   activate "$xmain" || fail "the main window could not be activated"
-  xs_wait 5 "the focus on the tab strip" focus_is "${ctl[tabs]}" ||
+  xs_wait 5 "the focus on the tab strip" focus_is "${ctl[PageControl1]}" ||
     fail "the focus starts on $(probe focus "$main" | head -n 1), not on the tab strip"
-  for name in Edit1 Edit2 Edit3 button Edit4; do
-    xdotool key --clearmodifiers Tab
-    xs_wait 5 "the focus on $name" focus_is "${ctl[$name]}" ||
-      fail "Tab went to $(probe focus "$main" | head -n 1), not $name"
-    if [[ $name == Edit* ]]; then
-      [[ $(probe sel "${ctl[$name]}") == $'0\t1\t1' ]] || fail "$name's text is not selected after Tab"
-    fi
+  for key in Tab shift+Tab; do
+    order=("${first_page_stops[@]}")
+    [[ $key == shift+Tab ]] && mapfile -t order < <(printf '%s\n' "${first_page_stops[@]}" | tac)
+    for name in "${order[@]}" PageControl1; do
+      xdotool key --clearmodifiers "$key"
+      xs_wait 5 "the focus on $name" focus_is "${ctl[$name]}" ||
+        fail "$key went to $(probe focus "$main" | head -n 1), not $name"
+    done
   done
-  step "tab order: tab strip, Edit1, Edit2, Edit3, Button1, Edit4, each box selected on Tab"
+  step "tab order: the tab strip, ${first_page_stops[*]} and round, Shift+Tab back"
+
+  run_behaviours "$here/../form/behaviours.tsv" win32 wine
+  use_app
+else
+  calculate space 205 55 16 635
+  step "205, 55, 16 and Space on the button give 635"
   to_tab_strip
-fi
-
-enter_three 205 55 16
-xdotool key --clearmodifiers space
-xs_wait 5 "635 in Edit4" text_is "${ctl[Edit4]}" 635 || fail "205, 55, 16 gave \"$(text_of "${ctl[Edit4]}")\""
-step "205, 55, 16 and Space on the button give 635"
-
-if ((!short)); then
-  # A click into a box places the cursor and selects nothing (Edit3 reads 16, the click
-  # lands right of it). Enter in a box does nothing, with a changed value in it: once the
-  # Tab after it has moved the focus on, it has been handled.
-  click_button Edit3
-  xs_wait 5 "the focus on Edit3 after a click" focus_is "${ctl[Edit3]}" || fail "a click into Edit3 did not give it the focus"
-  IFS=$'\t' read -r sel_start sel_end _ < <(probe sel "${ctl[Edit3]}")
-  ((sel_start == sel_end)) || fail "a click into Edit3 selected characters $sel_start to $sel_end of \"$(text_of "${ctl[Edit3]}")\""
-  xdotool key --clearmodifiers BackSpace BackSpace 1 7
-  xs_wait 5 "Edit3 to read 17" text_is "${ctl[Edit3]}" 17 || fail "Edit3 reads \"$(text_of "${ctl[Edit3]}")\" after typing 17 at the cursor"
-  xdotool key --clearmodifiers Return Tab
-  xs_wait 5 "the focus on Button1" focus_is "${ctl[button]}" || fail "Tab after Enter in Edit3 did not reach Button1"
-  [[ $(text_of "${ctl[Edit4]}") == 635 ]] || fail "Enter in Edit3 calculated: Edit4 reads \"$(text_of "${ctl[Edit4]}")\""
-  one_box && fail "Enter in Edit3 opened a box"
-  step "a click into a box selects nothing; Enter in a box does nothing"
-fi
-
-if ((!short)); then
-  to_tab_strip
-  enter_three 185 65 10
-  # Enter with Shift, Ctrl or Alt on the button does nothing. Keys are handled in order: once
-  # the Tab after them has moved the focus on, they have been handled.
-  xdotool key --clearmodifiers shift+Return ctrl+Return alt+Return Tab
-  xs_wait 5 "the focus on Edit4" focus_is "${ctl[Edit4]}" || fail "Tab after the modified Enters did not reach Edit4"
-  [[ $(text_of "${ctl[Edit4]}") == 635 ]] ||
-    fail "Shift+, Ctrl+ or Alt+Enter on the button calculated: Edit4 reads \"$(text_of "${ctl[Edit4]}")\""
-  one_box && fail "Shift+, Ctrl+ or Alt+Enter on the button opened a box"
-  xdotool key --clearmodifiers shift+Tab
-  xs_wait 5 "the focus on Button1" focus_is "${ctl[button]}" || fail "shift+Tab did not return to Button1"
-  xdotool key --clearmodifiers Return
-  xs_wait 5 "496 in Edit4" text_is "${ctl[Edit4]}" 496 || fail "185, 65, 10 gave \"$(text_of "${ctl[Edit4]}")\""
-  step "Shift+Enter, Ctrl+Enter and Alt+Enter on the button do nothing; the tie 185, 65, 10 and Enter give 496"
-fi
-before=$(text_of "${ctl[Edit4]}")
-
-to_tab_strip
-enter_three abc 55 16
-click_button
-expect_box "'abc' is not a valid floating point value." "$before"
-step "a bad width and a click: one box captioned \"$title\" with the full stop, one OK; main window not topmost while it is up, topmost after; Edit4 unchanged"
-
-if ((!short)); then
-  # Each box's text goes where it belongs: the diameter is converted first, then the width,
-  # then the profile, and the box names the first text that is not a number.
-  for row in "abc xyz 16 abc" "abc 55 qq qq"; do
-    read -r w p d named <<<"$row"
-    to_tab_strip
-    enter_three "$w" "$p" "$d"
-    click_button
-    expect_box "'$named' is not a valid floating point value." "$before"
-  done
-  step "W=abc, P=xyz, D=16 names 'abc'; W=abc, P=55, D=qq names 'qq'"
+  enter_three abc 55 16
+  click_button
+  expect_box "'abc' is not a valid floating point value." 635
+  step "a bad width and a click: one box captioned \"$title\" with the full stop, one OK; main window not topmost while it is up, topmost after; Edit4 unchanged"
 fi
 
 if ((!short)); then
@@ -506,9 +761,10 @@ if ((!short)); then
     xdotool key --clearmodifiers "$keys"
     xs_wait 5 "page $page after $keys" page_is "$page" || fail "$keys did not turn to page $page"
   done
-  visible_label() { children | awk -F'\t' -v t="$1" '$12 == t { print $5 }'; }
-  [[ $(visible_label "ВЕРСИЯ 2003-1.0") == 1 && $(visible_label "ПОЛЯ ДЛЯ ЗАПОЛНЕНИЯ") == 0 ]] ||
-    fail "on the third page the about label is not shown, or the help label still is"
+  find_controls
+  visible() { IFS=$'\t' read -r _ _ v _ <<<"${kid[${ctl[$1]}]}" && echo "$v"; }
+  [[ $(visible Label5) == 1 && $(visible Label9) == 0 ]] ||
+    fail "on the third page its label Label5 is not shown, or the second page's Label9 still is"
   step "pages by keyboard: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageUp, Ctrl+PageDown"
 
 fi
@@ -517,32 +773,6 @@ stop_app
 step "Alt+F4 ends the process with exit code 0"
 
 if ((!short)); then
-  # Russian regional settings: the comma is the separator, the dot is not.
-  locale_env=(LC_ALL=ru_RU.UTF-8)
-  [[ -n $locale_dir ]] && locale_env+=("LOCPATH=$locale_dir")
-  probe_env=("${locale_env[@]}")
-  [[ $(probe locale) == $'ru-RU\t,' ]] || fail "Wine does not take ru-RU with a comma from ${locale_env[*]}"
-  start_app "$exe" "${locale_env[@]}"
-  find_controls
-  IFS=$'\t' read -r _ _ _ _ _ owner _ < <(top_windows | awk -F'\t' -v h="$main" '$1 == h')
-  # The notice of changed regional settings, as Control Panel broadcasts it: the program reads
-  # the separator again, from the user's locale, so the comma stays. That the separator follows
-  # a change cannot be seen under Wine: each process keeps the regional settings it first
-  # read, and only a change made by the process itself updates them (measured with Wine 8:
-  # after SetLocaleInfoW in another process, a process that had read the separator before
-  # still reads the old one).
-  probe intl || fail "winprobe could not broadcast WM_SETTINGCHANGE"
-  enter_three "205,0" 55 "16,0"
-  xdotool key --clearmodifiers space
-  xs_wait 5 "635 in Edit4" text_is "${ctl[Edit4]}" 635 || fail "205,0, 55, 16,0 gave \"$(text_of "${ctl[Edit4]}")\""
-  to_tab_strip
-  enter_three 205.5 55 16
-  xdotool key --clearmodifiers space
-  expect_box "'205.5' is not a valid floating point value." 635
-  stop_app
-  probe_env=()
-  step "under ru_RU.UTF-8, after WM_SETTINGCHANGE \"intl\": 205,0, 55, 16,0 give 635, and 205.5 is refused"
-
   # Renamed: the title follows the file name, the caption does not.
   mkdir -p "$scratch/renamed"
   cp "$exe" "$scratch/renamed/PROGRAM.EXE"
