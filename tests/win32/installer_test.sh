@@ -24,8 +24,9 @@ source "$here/../e2e/test-lib.sh"
 # shellcheck source-path=SCRIPTDIR source=wine-session.sh
 source "$here/wine-session.sh"
 
-readonly name="tyreheight-2003.1.0-win64"
-readonly version="2003.1.0"
+# The project's version, as the build sets it (tests/win32/CMakeLists.txt).
+readonly version=${TYREHEIGHT_PROJECT_VERSION:?the project version, from the build}
+readonly name="tyreheight-$version-win64"
 readonly folder='C:\Program Files\Tyre Height'
 readonly key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tyreheight'
 readonly menu='C:\ProgramData\Microsoft\Windows\Start Menu\Programs'
