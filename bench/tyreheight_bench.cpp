@@ -189,23 +189,31 @@ void RegisterAll() {
         Pairs().push_back({std::string("CalculateTyreHeight ") + c.label, ours, base, "baseline"});
     }
     using calculation::Extended;
-    benchmark::RegisterBenchmark("RoundHalfEven(635.1)", BM_RoundHalfEven, Extended::FromLongDouble(635.1L));
+    benchmark::RegisterBenchmark("RoundHalfEven(635.1)", BM_RoundHalfEven,
+                                 Extended::FromLongDouble(635.1L));
     benchmark::RegisterBenchmark("llrintl(635.1)", BM_llrintl, 635.1L);
     Pairs().push_back({"RoundHalfEven 635.1", "RoundHalfEven(635.1)", "llrintl(635.1)", "llrintl"});
-    benchmark::RegisterBenchmark("RealToText(635)", BM_RealToText, Extended::FromLongDouble(635.0L));
+    benchmark::RegisterBenchmark("RealToText(635)", BM_RealToText,
+                                 Extended::FromLongDouble(635.0L));
     benchmark::RegisterBenchmark("snprintf_15Lg(635)", BM_snprintf, 635.0L);
     Pairs().push_back({"RealToText 635", "RealToText(635)", "snprintf_15Lg(635)", "snprintf"});
-    benchmark::RegisterBenchmark("RealToText(1,5E15)", BM_RealToText, Extended::FromLongDouble(1.5e15L));
+    benchmark::RegisterBenchmark("RealToText(1,5E15)", BM_RealToText,
+                                 Extended::FromLongDouble(1.5e15L));
     benchmark::RegisterBenchmark("snprintf_15Lg(1,5E15)", BM_snprintf, 1.5e15L);
-    Pairs().push_back({"RealToText 1,5E15", "RealToText(1,5E15)", "snprintf_15Lg(1,5E15)", "snprintf"});
+    Pairs().push_back(
+        {"RealToText 1,5E15", "RealToText(1,5E15)", "snprintf_15Lg(1,5E15)", "snprintf"});
 }
 
 double ToNanoseconds(double t, benchmark::TimeUnit unit) {
     switch (unit) {
-        case benchmark::kNanosecond: return t;
-        case benchmark::kMicrosecond: return t * 1e3;
-        case benchmark::kMillisecond: return t * 1e6;
-        case benchmark::kSecond: return t * 1e9;
+    case benchmark::kNanosecond:
+        return t;
+    case benchmark::kMicrosecond:
+        return t * 1e3;
+    case benchmark::kMillisecond:
+        return t * 1e6;
+    case benchmark::kSecond:
+        return t * 1e9;
     }
     return t;
 }
@@ -243,13 +251,15 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nRatios (CPU time per call, measured in this run; speed-up = baseline/ours):\n");
+        std::printf(
+            "\nRatios (CPU time per call, measured in this run; speed-up = baseline/ours):\n");
         for (const Pair& pair : Pairs()) {
             double ours = 0, base = 0;
             if (!Time(pair.ours, ours) || !Time(pair.baseline, base)) continue;
-            std::printf("  %-44s ours %8.1f ns  %-9s %8.1f ns  ours/baseline %5.2f  speed-up %5.2fx\n",
-                        pair.label.c_str(), ours, pair.baselineName.c_str(), base, ours / base,
-                        base / ours);
+            std::printf(
+                "  %-44s ours %8.1f ns  %-9s %8.1f ns  ours/baseline %5.2f  speed-up %5.2fx\n",
+                pair.label.c_str(), ours, pair.baselineName.c_str(), base, ours / base,
+                base / ours);
         }
         std::fflush(stdout);
     }
@@ -285,8 +295,8 @@ void PrintAgreement() {
     }
     for (const Calculation& c : Calculations()) {
         const std::string ours = calculation::CalculateTyreHeight(c.width, c.profile, c.diameter);
-        const std::string base = BaselineHeight(WithDot(c.width), WithDot(c.profile),
-                                                WithDot(c.diameter), CLocale());
+        const std::string base =
+            BaselineHeight(WithDot(c.width), WithDot(c.profile), WithDot(c.diameter), CLocale());
         std::printf("  CalculateTyreHeight %s: \"%s\" (baseline \"%s\")\n", c.label, ours.c_str(),
                     base.c_str());
     }

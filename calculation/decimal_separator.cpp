@@ -16,7 +16,8 @@ constinit detail::SeparatorBytes detail::separatorBytes = {{'.', 0, 0, 0}, 1};
 void SetDecimalSeparator(const std::string& separator) {
     // The first UTF-8 character if it is well formed, "." otherwise.
     const std::size_t length = FirstUtf8Character(separator).length;
-    const std::string_view kept = length == 0 ? std::string_view(".") : std::string_view(separator).substr(0, length);
+    const std::string_view kept =
+        length == 0 ? std::string_view(".") : std::string_view(separator).substr(0, length);
     detail::SeparatorBytes bytes = {{0, 0, 0, 0}, static_cast<std::uint8_t>(kept.size())};
     kept.copy(bytes.bytes, kept.size());
     detail::separatorBytes = bytes;

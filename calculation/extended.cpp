@@ -19,9 +19,9 @@ constexpr Extended kDefaultNaN = Extended::FromBits(0xFFFF, 0xC000000000000000ul
 constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 
 Extended Infinity(bool negative) {
-    return Extended::FromBits(static_cast<std::uint16_t>((negative ? kSignBit : 0u) |
-                                                         Extended::kMaxBiasedExponent),
-                              Extended::kIntegerBit);
+    return Extended::FromBits(
+        static_cast<std::uint16_t>((negative ? kSignBit : 0u) | Extended::kMaxBiasedExponent),
+        Extended::kIntegerBit);
 }
 Extended Zero(bool negative) { return Extended::FromBits(negative ? kSignBit : 0u, 0); }
 
@@ -69,8 +69,7 @@ struct Unpacked {
 Unpacked Unpack(const Extended& x) {
     const int biased = x.BiasedExponent() == 0 ? 1 : x.BiasedExponent();
     const int shift = std::countl_zero(x.Significand());
-    return {x.Significand() << shift,
-            std::int64_t{biased} - Extended::kExponentBias - 63 - shift};
+    return {x.Significand() << shift, std::int64_t{biased} - Extended::kExponentBias - 63 - shift};
 }
 
 }  // namespace

@@ -18,11 +18,13 @@ Extended RoundToExtended(U128 q, bool sticky, std::int64_t exponent, bool negati
     // top bit rounds and the rest is sticky (what the general case below does
     // with 64 low bits to drop, without the shifts).
     if (biased >= 1 && biased < Extended::kMaxBiasedExponent) {
-        const Rounded rounded = RoundToNearestEven(q.high, (q.low >> 63) != 0, sticky || (q.low << 1) != 0);
+        const Rounded rounded =
+            RoundToNearestEven(q.high, (q.low >> 63) != 0, sticky || (q.low << 1) != 0);
         biased += static_cast<std::int64_t>(rounded.carry);
         if (biased == Extended::kMaxBiasedExponent)
-            return Extended::FromBits(static_cast<std::uint16_t>(sign | Extended::kMaxBiasedExponent),
-                                      Extended::kIntegerBit);
+            return Extended::FromBits(
+                static_cast<std::uint16_t>(sign | Extended::kMaxBiasedExponent),
+                Extended::kIntegerBit);
         return Extended::FromBits(static_cast<std::uint16_t>(sign | biased),
                                   rounded.significand | (rounded.carry << 63));
     }
@@ -46,7 +48,8 @@ Extended RoundToExtended(U128 q, bool sticky, std::int64_t exponent, bool negati
     }
     const Rounded rounded = RoundToNearestEven(kept, roundBit, sticky);
     kept = rounded.significand;
-    if (rounded.carry != 0) {  // all ones rounded up (past the top of the range; a subnormal's top bit is clear)
+    if (rounded.carry !=
+        0) {  // all ones rounded up (past the top of the range; a subnormal's top bit is clear)
         kept = Extended::kIntegerBit;
         ++biased;
     }

@@ -50,7 +50,8 @@ struct Mantissa {
 // digit*: one run (the integer or the fraction digits) into m; returns where
 // it ends. Before head is full a run can only stop at a non-digit or the end.
 [[gnu::always_inline]] inline const char* TakeDigits(const char* p, const char* end, Mantissa& m) {
-    if (m.headCount == 0 && p != end && *p == '0') [[unlikely]] {  // leading zeros, rare in the boxes
+    if (m.headCount == 0 && p != end && *p == '0')
+        [[unlikely]] {  // leading zeros, rare in the boxes
         while (p != end && *p == '0') ++p;
     }
     p = CollectDigits(p, end, m.head, m.headCount);
@@ -74,7 +75,8 @@ struct Mantissa {
 }
 
 // SEP: the separator's whole text (one to four bytes) at p.
-[[gnu::always_inline]] inline bool AtSeparator(const char* p, const char* end, std::string_view separator) {
+[[gnu::always_inline]] inline bool AtSeparator(const char* p, const char* end,
+                                               std::string_view separator) {
     if (separator.size() == 1) return p != end && *p == separator[0];
     return !separator.empty() && static_cast<std::size_t>(end - p) >= separator.size() &&
            std::memcmp(p, separator.data(), separator.size()) == 0;
@@ -83,7 +85,8 @@ struct Mantissa {
 // ([Ee] [+-]? digit*)?: digits are taken only while the exponent read so far
 // is below 500, so it stays below 5000 (a digit left over then rejects the
 // text). p itself when no exponent starts there.
-[[gnu::always_inline]] inline const char* TakeExponent(const char* p, const char* end, std::int64_t& exponent) {
+[[gnu::always_inline]] inline const char* TakeExponent(const char* p, const char* end,
+                                                       std::int64_t& exponent) {
     if (p == end || (*p != 'E' && *p != 'e')) {
         exponent = 0;
         return p;

@@ -24,7 +24,8 @@ void LeadingDigits16(const Extended& x, std::uint64_t& digits, int& k) {
     const std::uint64_t m = x.Significand();
     const std::int64_t e2 =
         (x.BiasedExponent() == 0 ? detail::kMinNormalExponent
-                                 : x.BiasedExponent() - Extended::kExponentBias) - 63;
+                                 : x.BiasedExponent() - Extended::kExponentBias) -
+        63;
     const std::int64_t leading = (detail::BitLength(m) - 1) + e2;  // 2^leading <= |x|
 
     // floor(leading * log10 2) + 1 is k or k - 1: log10 2 in 32-bit fixed
@@ -37,7 +38,10 @@ void LeadingDigits16(const Extended& x, std::uint64_t& digits, int& k) {
         const std::int64_t p = 16 - k0;
         detail::BigUint num(m);
         detail::BigUint den(1);
-        if (e2 >= 0) num.ShiftLeft(e2); else den.ShiftLeft(-e2);
+        if (e2 >= 0)
+            num.ShiftLeft(e2);
+        else
+            den.ShiftLeft(-e2);
         if (p >= 0) {
             num.MulPow5(p);
             num.ShiftLeft(p);

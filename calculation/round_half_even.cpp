@@ -10,7 +10,7 @@ std::int64_t RoundHalfEven(Extended x) {
     const std::uint64_t significand = x.Significand();
     if ((significand >> 63) == 0) return 0;  // zero or subnormal: |x| < 0.5
     const int exponent = x.BiasedExponent() - Extended::kExponentBias;  // 2^exponent <= |x|
-    if (exponent < -1) return 0;  // |x| < 0.5
+    if (exponent < -1) return 0;                                        // |x| < 0.5
 
     std::uint64_t magnitude;
     if (exponent >= 63) {

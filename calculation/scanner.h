@@ -14,13 +14,13 @@ struct ScannedNumber {
     bool negative = false;
     std::string_view integerDigits;
     std::string_view fractionDigits;
-    std::uint64_t head = 0;            // first (up to) 19 significant digits
-    std::int64_t headCount = 0;        // digits in head
-    std::uint64_t tail = 0;            // the (up to) 19 after them
-    std::int64_t tailCount = 0;        // digits in tail
-    std::int64_t significant = 0;      // digits from the first nonzero one
-    std::int64_t lastNonzero = 0;      // position of the last nonzero among them (1-based; 0: all zero)
-    std::int64_t exponent10 = 0;       // value = digits * 10^exponent10
+    std::uint64_t head = 0;        // first (up to) 19 significant digits
+    std::int64_t headCount = 0;    // digits in head
+    std::uint64_t tail = 0;        // the (up to) 19 after them
+    std::int64_t tailCount = 0;    // digits in tail
+    std::int64_t significant = 0;  // digits from the first nonzero one
+    std::int64_t lastNonzero = 0;  // position of the last nonzero among them (1-based; 0: all zero)
+    std::int64_t exponent10 = 0;   // value = digits * 10^exponent10
 };
 
 // False when the text breaks the grammar. `separator` is the decimal

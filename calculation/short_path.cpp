@@ -52,18 +52,20 @@ Extended TryShortPath(std::uint64_t d, std::int64_t e) { return ShortValue(d, e)
 
 Extended TryShortText(std::string_view text, std::string_view separator) {
     return ScanParts(text, separator, kNotShort,
-                     [](bool negative, const Mantissa& m, std::string_view, std::string_view fraction,
-                        std::int64_t exponent) {
-        const std::int64_t e = exponent - static_cast<std::int64_t>(fraction.size());
-        if (m.tailCount == 0) {  // at most 19 significant digits, all in head
-            if (m.head == 0) return negative ? -Extended() : Extended();
-            const Extended x = ShortValue(m.head, e);
-            return negative ? -x : x;  // kNotShort either way
-        }
-        if (m.uncollected != 0 || e < -kMaxExactPow10 || e > kMaxExactPow10) return kNotShort;
-        const U128 d = MultiplyWide(m.head, kPow10U[m.tailCount]) + m.tail;
-        return WideDecimalToExtended(d, static_cast<int>(e), negative);
-    });
+                     [](bool negative, const Mantissa& m, std::string_view,
+                        std::string_view fraction, std::int64_t exponent) {
+                         const std::int64_t e =
+                             exponent - static_cast<std::int64_t>(fraction.size());
+                         if (m.tailCount == 0) {  // at most 19 significant digits, all in head
+                             if (m.head == 0) return negative ? -Extended() : Extended();
+                             const Extended x = ShortValue(m.head, e);
+                             return negative ? -x : x;  // kNotShort either way
+                         }
+                         if (m.uncollected != 0 || e < -kMaxExactPow10 || e > kMaxExactPow10)
+                             return kNotShort;
+                         const U128 d = MultiplyWide(m.head, kPow10U[m.tailCount]) + m.tail;
+                         return WideDecimalToExtended(d, static_cast<int>(e), negative);
+                     });
 }
 
 }  // namespace calculation::detail

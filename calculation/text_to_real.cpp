@@ -54,7 +54,8 @@ Extended Signed(bool negative, const Extended& x) { return negative ? -x : x; }
         const std::int64_t collected = n.headCount + n.tailCount;
         const std::int64_t eCollected = n.exponent10 + (n.significant - collected);
         if (eCollected >= -detail::kMaxExactPow10 && eCollected <= detail::kMaxExactPow10) {
-            const detail::U128 d = detail::MultiplyWide(n.head, detail::kPow10U[n.tailCount]) + n.tail;
+            const detail::U128 d =
+                detail::MultiplyWide(n.head, detail::kPow10U[n.tailCount]) + n.tail;
             return detail::WideDecimalToExtended(d, static_cast<int>(eCollected), n.negative);
         }
     }

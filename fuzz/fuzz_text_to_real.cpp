@@ -53,7 +53,8 @@ std::string Hex80(long double x) {
 
 std::string Hex80(const calculation::Extended& x) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04" PRIX16 "%016" PRIX64, x.SignAndExponent(), x.Significand());
+    std::snprintf(buf, sizeof buf, "%04" PRIX16 "%016" PRIX64, x.SignAndExponent(),
+                  x.Significand());
     return buf;
 }
 
@@ -158,7 +159,8 @@ void CheckRounding(const std::string& text, const std::string& separator,
     if (!value) return;
     const std::optional<std::int64_t> expected = ExpectedRound(*value);
     try {
-        const std::int64_t got = calculation::RoundHalfEven(calculation::Extended::FromLongDouble(*value));
+        const std::int64_t got =
+            calculation::RoundHalfEven(calculation::Extended::FromLongDouble(*value));
         if (!expected)
             Fail("RoundHalfEven returned outside the 64-bit range", text, separator,
                  "value " + Hex80(*value) + ", got " + std::to_string(got));
@@ -166,7 +168,8 @@ void CheckRounding(const std::string& text, const std::string& separator,
             Fail("RoundHalfEven differs", text, separator,
                  "value " + Hex80(*value) + ", got " + std::to_string(got) + ", want " +
                      std::to_string(*expected));
-        const std::string formatted = calculation::RealToText(calculation::Extended::FromInt64(got));
+        const std::string formatted =
+            calculation::RealToText(calculation::Extended::FromInt64(got));
         if (formatted != ExpectedText(got, separator))
             Fail("RealToText differs", text, separator,
                  "integer " + std::to_string(got) + ", got " + Printable(formatted) + ", want " +
@@ -189,8 +192,8 @@ struct Outcome {
     std::string text;  // the result, or the EConvertError message
 };
 
-Outcome Expected(const std::string& width, const std::string& profile,
-                 const std::string& diameter, const std::string& separator) {
+Outcome Expected(const std::string& width, const std::string& profile, const std::string& diameter,
+                 const std::string& separator) {
     const auto d = reference::TextToReal(diameter, separator);
     if (!d) return {Outcome::kConvert, ConvertMessage(diameter)};
     // Plain long double steps: on x87 each is rounded to the 64-bit
@@ -215,10 +218,14 @@ Outcome Expected(const std::string& width, const std::string& profile,
 
 const char* KindName(Outcome::Kind kind) {
     switch (kind) {
-        case Outcome::kText: return "a text";
-        case Outcome::kConvert: return "EConvertError";
-        case Outcome::kOverflow: return "EOverflow";
-        case Outcome::kInvalid: return "EInvalidOp";
+    case Outcome::kText:
+        return "a text";
+    case Outcome::kConvert:
+        return "EConvertError";
+    case Outcome::kOverflow:
+        return "EOverflow";
+    case Outcome::kInvalid:
+        return "EInvalidOp";
     }
     return "?";
 }

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "replay: cannot read %s\n", file.c_str());
             return 2;
         }
-        const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string data{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
         // A finding aborts inside the call; name the file first.
         std::fprintf(stderr, "replay: %s (%zu bytes)\n", file.filename().c_str(), data.size());
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());

@@ -65,40 +65,33 @@ void TForm1::Button1Clicked() noexcept {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_.Button1)
-        return ButtonEvent(event);
+    if (watched == ui_.Button1) return ButtonEvent(event);
     if (watched == ui_.TabSheet3) {
-        if (event->type() == QEvent::Show && !pictureLoaded_)
-            ShowPicture();
+        if (event->type() == QEvent::Show && !pictureLoaded_) ShowPicture();
         return false;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(watched))
-        return EditEvent(edit, event);
+    if (auto* edit = qobject_cast<QLineEdit*>(watched)) return EditEvent(edit, event);
     return false;
 }
 
 bool TForm1::EditEvent(QLineEdit* edit, QEvent* event) {
-    if (event->type() != QEvent::FocusIn)
-        return false;
+    if (event->type() != QEvent::FocusIn) return false;
     // Qt selects all only for Tab and Backtab; the box does it for every
     // way in but a left-button click, which places the cursor instead.
     const auto* focus = static_cast<QFocusEvent*>(event);
     const bool leftClick = focus->reason() == Qt::MouseFocusReason &&
                            QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
-    if (!leftClick)
-        edit->selectAll();
+    if (!leftClick) edit->selectAll();
     return false;
 }
 
 bool TForm1::ButtonEvent(QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
+    if (event->type() != QEvent::KeyPress) return false;
     // A plain push button ignores Enter; this one is pressed by it.
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const auto held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-    if (!enter || (key->modifiers() & held))
-        return false;
+    if (!enter || (key->modifiers() & held)) return false;
     ui_.Button1->click();
     return true;
 }

@@ -26,8 +26,7 @@ namespace {
 
 // Screen readers take the box for an alert and read its message as text.
 QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
-    if (!object || !object->isWidgetType())
-        return nullptr;
+    if (!object || !object->isWidgetType()) return nullptr;
     auto* const widget = static_cast<QWidget*>(object);
     if (className == QLatin1String(ErrorBox::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::AlertMessage);
@@ -81,9 +80,7 @@ QSize MessageText::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
-QSize MessageText::minimumSizeHint() const {
-    return sizeHint();
-}
+QSize MessageText::minimumSizeHint() const { return sizeHint(); }
 
 int MessageText::heightForWidth(int width) const {
     QTextLayout layout;
@@ -98,8 +95,7 @@ void MessageText::paintEvent(QPaintEvent*) {
     layout.draw(&painter, QPointF(0, 0));
 }
 
-ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* owner)
-    : QDialog(owner) {
+ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* owner) : QDialog(owner) {
     static const bool accessible = (QAccessible::installFactory(AccessibleFor), true);
     Q_UNUSED(accessible);
 
@@ -132,9 +128,7 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* owner)
     grid->addWidget(buttons_, 1, 0, 1, 2);
 }
 
-QString ErrorBox::text() const {
-    return message_->text();
-}
+QString ErrorBox::text() const { return message_->text(); }
 
 QMargins ErrorBox::Frame() const {
     if (const QWindow* native = windowHandle(); native && !native->frameMargins().isNull())
@@ -177,8 +171,7 @@ void ErrorBox::KeepOnScreen() {
 }
 
 void ShowErrorBox(const QString& caption, const QString& text, QWidget* owner) {
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
     const QPointer<QWidget> previous = QApplication::activeWindow();
     // An owned box is stacked with its owner; without one it could open
@@ -197,10 +190,8 @@ void ShowErrorBox(const QString& caption, const QString& text, QWidget* owner) {
 
     box.exec();
 
-    if (topmost)
-        topmost->setFlag(Qt::WindowStaysOnTopHint, true);
-    if (previous)
-        previous->activateWindow();
+    if (topmost) topmost->setFlag(Qt::WindowStaysOnTopHint, true);
+    if (previous) previous->activateWindow();
 }
 
 }  // namespace shell

@@ -30,16 +30,16 @@ class WheelEngine : public QIconEngine {
 public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
         const int side = std::max(1, std::min(size.width(), size.height()));
-        const auto drawn = std::find_if(std::begin(kDrawnIcons), std::end(kDrawnIcons),
-                                        [side](const DrawnIcon& icon) { return icon.size >= side; });
+        const auto drawn =
+            std::find_if(std::begin(kDrawnIcons), std::end(kDrawnIcons),
+                         [side](const DrawnIcon& icon) { return icon.size >= side; });
         const std::size_t index = drawn == std::end(kDrawnIcons)
                                       ? std::size(kDrawnIcons) - 1
                                       : std::size_t(drawn - std::begin(kDrawnIcons));
         QPixmap shown = Picture(index);
         if (shown.width() > side)
             shown = shown.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (mode == QIcon::Normal)
-            return shown;
+        if (mode == QIcon::Normal) return shown;
         QStyleOption option;
         option.palette = QGuiApplication::palette();
         return QApplication::style()->generatedIconPixmap(mode, shown, &option);
@@ -72,11 +72,9 @@ public:
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         QList<QSize> sizes;
-        if (mode != QIcon::Normal || state != QIcon::Off)
-            return sizes;
+        if (mode != QIcon::Normal || state != QIcon::Off) return sizes;
         for (const DrawnIcon& icon : kDrawnIcons)
-            if (icon.size <= kLargestOffered)
-                sizes.append(QSize(icon.size, icon.size));
+            if (icon.size <= kLargestOffered) sizes.append(QSize(icon.size, icon.size));
         return sizes;
     }
 
@@ -106,8 +104,6 @@ private:
 
 }  // namespace
 
-QIcon ApplicationIcon() {
-    return QIcon(new WheelEngine);
-}
+QIcon ApplicationIcon() { return QIcon(new WheelEngine); }
 
 }  // namespace art

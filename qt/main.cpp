@@ -1,5 +1,3 @@
 #include "shell.h"
 
-int main(int argc, char** argv) {
-    return shell::Run(argc, argv);
-}
+int main(int argc, char** argv) { return shell::Run(argc, argv); }

@@ -16,9 +16,7 @@
 namespace shell {
 namespace {
 
-rules::Rect ToRect(const QRect& r) {
-    return {r.x(), r.y(), r.width(), r.height()};
-}
+rules::Rect ToRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 QPoint PlaceOnThisDesktop(QSize outer) {
     std::vector<rules::Rect> monitors;
@@ -41,8 +39,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &window_)
-            return false;
+        if (watched != &window_) return false;
         // Not on Show: until the first show is done Qt may still shift the
         // window by its frame, and frameGeometry() is not yet where it ends up.
         switch (event->type()) {
@@ -62,14 +59,12 @@ protected:
 private:
     void AdjustOnceFramed() {
         const QWindow* native = window_.windowHandle();
-        if (done_ || !native || !window_.isVisible() || native->frameMargins().isNull())
-            return;
+        if (done_ || !native || !window_.isVisible() || native->frameMargins().isNull()) return;
         done_ = true;
         window_.removeEventFilter(this);
         const QRect frame = window_.frameGeometry();
         const QPoint target = PlaceOnThisDesktop(frame.size());
-        if (frame.topLeft() != target)
-            window_.move(target);
+        if (frame.topLeft() != target) window_.move(target);
         deleteLater();
     }
 

@@ -37,13 +37,9 @@ QPointer<QWidget>& MainWindowStorage() {
     return window;
 }
 
-QWidget* MainWindow() {
-    return MainWindowStorage().data();
-}
+QWidget* MainWindow() { return MainWindowStorage().data(); }
 
-std::u16string SystemDecimalPoint() {
-    return QLocale::system().decimalPoint().toStdU16String();
-}
+std::u16string SystemDecimalPoint() { return QLocale::system().decimalPoint().toStdU16String(); }
 
 // Re-reads the separator when the application hears that the locale changed.
 class LocaleWatcher : public QObject {
@@ -60,10 +56,9 @@ protected:
 
 // Applies PlatformOverride to this process; must run before QApplication.
 void ChooseWindowSystem() {
-    const auto platform = PlatformOverride(
-        [](const char* name) { return qgetenv(name); }, XServerAnswers);
-    if (platform)
-        qputenv("QT_QPA_PLATFORM", *platform);
+    const auto platform =
+        PlatformOverride([](const char* name) { return qgetenv(name); }, XServerAnswers);
+    if (platform) qputenv("QT_QPA_PLATFORM", *platform);
 }
 
 void LoadQtTranslations(QApplication& app) {
@@ -88,15 +83,12 @@ void ShowError(const std::exception& error) {
 
 }  // namespace
 
-std::optional<QByteArray> PlatformOverride(
-    const std::function<QByteArray(const char*)>& env,
-    const std::function<bool(const QByteArray& display)>& xServerAnswers) {
-    if (!env("QT_QPA_PLATFORM").isEmpty())
-        return std::nullopt;
-    const bool wayland = !env("WAYLAND_DISPLAY").isEmpty() ||
-                         env("XDG_SESSION_TYPE") == "wayland";
-    if (!wayland)
-        return std::nullopt;
+std::optional<QByteArray>
+PlatformOverride(const std::function<QByteArray(const char*)>& env,
+                 const std::function<bool(const QByteArray& display)>& xServerAnswers) {
+    if (!env("QT_QPA_PLATFORM").isEmpty()) return std::nullopt;
+    const bool wayland = !env("WAYLAND_DISPLAY").isEmpty() || env("XDG_SESSION_TYPE") == "wayland";
+    if (!wayland) return std::nullopt;
     const QByteArray display = env("DISPLAY");
     if (!display.isEmpty() && xServerAnswers(display))
         // Wayland stays as the fallback should Qt's X11 platform fail after all.
@@ -114,8 +106,7 @@ bool XServerAnswers(const QByteArray& display) {
         xcb.resolve("xcb_connection_has_error"));
     const auto disconnect =
         reinterpret_cast<decltype(&xcb_disconnect)>(xcb.resolve("xcb_disconnect"));
-    if (connect == nullptr || hasError == nullptr || disconnect == nullptr)
-        return false;
+    if (connect == nullptr || hasError == nullptr || disconnect == nullptr) return false;
     // A failed connect still returns a connection object, in an error state.
     xcb_connection_t* const connection = connect(display.constData(), nullptr);
     const bool answers = hasError(connection) == 0;
@@ -127,9 +118,7 @@ std::string SeparatorOf(const QLocale& locale) {
     return rules::SeparatorOf(locale.decimalPoint().toStdU16String());
 }
 
-void PrepareCalculation() {
-    rules::PrepareCalculation(SystemDecimalPoint());
-}
+void PrepareCalculation() { rules::PrepareCalculation(SystemDecimalPoint()); }
 
 QString TitleFromPath(const QString& path) {
     const auto lower = [](std::u16string_view text) {
@@ -139,9 +128,7 @@ QString TitleFromPath(const QString& path) {
         rules::TitleFromPath(path.toStdU16String(), rules::kPosixSeparators, lower));
 }
 
-const QString& ApplicationTitle() {
-    return TitleStorage();
-}
+const QString& ApplicationTitle() { return TitleStorage(); }
 
 void SetUpApplication(QApplication& app) {
     LoadQtTranslations(app);
@@ -166,9 +153,7 @@ std::unique_ptr<TForm1> CreateMainWindow() {
     return form;
 }
 
-void Dispatch(const rules::Handler& handler) noexcept {
-    rules::Dispatch(handler, ShowError);
-}
+void Dispatch(const rules::Handler& handler) noexcept { rules::Dispatch(handler, ShowError); }
 
 int Run(int argc, char** argv) {
     ChooseWindowSystem();

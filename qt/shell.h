@@ -33,9 +33,9 @@ int Run(int argc, char** argv);
 // chose a platform, or it is no Wayland session). `env` reads an environment
 // variable ("" if unset); `xServerAnswers` is asked only on a Wayland session
 // whose DISPLAY is set.
-std::optional<QByteArray> PlatformOverride(
-    const std::function<QByteArray(const char*)>& env,
-    const std::function<bool(const QByteArray& display)>& xServerAnswers);
+std::optional<QByteArray>
+PlatformOverride(const std::function<QByteArray(const char*)>& env,
+                 const std::function<bool(const QByteArray& display)>& xServerAnswers);
 // True when the X server `display` names accepts a connection from us.
 bool XServerAnswers(const QByteArray& display);
 

@@ -25,8 +25,7 @@ Rect BoundingRect(std::span<const Rect> rects) {
     long long right = 0;
     long long bottom = 0;
     for (const Rect& r : rects) {
-        if (r.Empty())
-            continue;
+        if (r.Empty()) continue;
         const long long rRight = static_cast<long long>(r.x) + r.width;
         const long long rBottom = static_cast<long long>(r.y) + r.height;
         if (!any) {
@@ -47,8 +46,7 @@ Rect BoundingRect(std::span<const Rect> rects) {
 }
 
 bool WhollyCovered(Rect rect, std::span<const Rect> monitors) {
-    if (rect.Empty())
-        return true;
+    if (rect.Empty()) return true;
     // The monitors' edges cut `rect` into cells, each either wholly on a
     // monitor or wholly off all of them: testing each cell's centre decides.
     const long long left = rect.x;
@@ -58,14 +56,13 @@ bool WhollyCovered(Rect rect, std::span<const Rect> monitors) {
     std::vector<long long> xs{left, right};
     std::vector<long long> ys{top, bottom};
     for (const Rect& m : monitors) {
-        if (m.Empty())
-            continue;
-        for (const long long x : {static_cast<long long>(m.x), static_cast<long long>(m.x) + m.width})
-            if (x > left && x < right)
-                xs.push_back(x);
-        for (const long long y : {static_cast<long long>(m.y), static_cast<long long>(m.y) + m.height})
-            if (y > top && y < bottom)
-                ys.push_back(y);
+        if (m.Empty()) continue;
+        for (const long long x :
+             {static_cast<long long>(m.x), static_cast<long long>(m.x) + m.width})
+            if (x > left && x < right) xs.push_back(x);
+        for (const long long y :
+             {static_cast<long long>(m.y), static_cast<long long>(m.y) + m.height})
+            if (y > top && y < bottom) ys.push_back(y);
     }
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
@@ -78,8 +75,7 @@ bool WhollyCovered(Rect rect, std::span<const Rect> monitors) {
             const bool on = std::any_of(monitors.begin(), monitors.end(), [&](const Rect& m) {
                 return !m.Empty() && Contains(m, cx, cy);
             });
-            if (!on)
-                return false;
+            if (!on) return false;
         }
     }
     return true;
@@ -87,8 +83,7 @@ bool WhollyCovered(Rect rect, std::span<const Rect> monitors) {
 
 Point CentredPlace(Size outer, std::span<const Rect> monitors, Rect primary) {
     const Point centred = CentredIn(outer, BoundingRect(monitors));
-    if (WhollyCovered({centred.x, centred.y, outer.width, outer.height}, monitors))
-        return centred;
+    if (WhollyCovered({centred.x, centred.y, outer.width, outer.height}, monitors)) return centred;
     return CentredIn(outer, primary);
 }
 

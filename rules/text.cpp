@@ -41,8 +41,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::size_t FirstCharacterLength(std::u16string_view text) {
-    if (text.size() >= 2 && IsHighSurrogate(text[0]) && IsLowSurrogate(text[1]))
-        return 2;
+    if (text.size() >= 2 && IsHighSurrogate(text[0]) && IsLowSurrogate(text[1])) return 2;
     return text.empty() ? 0 : 1;
 }
 

@@ -11,8 +11,7 @@ std::u16string TitleFromPath(std::u16string_view path, std::u16string_view separ
     name = name.substr(0, name.find(u'.'));
     const std::size_t first = FirstCharacterLength(name);
     std::u16string title(name.substr(0, first));
-    if (name.size() > first)
-        title += lower(name.substr(first));
+    if (name.size() > first) title += lower(name.substr(first));
     return title;
 }
 

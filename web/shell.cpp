@@ -22,8 +22,8 @@ namespace {
 constexpr std::u16string_view kProgramName = u"tyreheight";
 
 // What the last calculation left for the page to read.
-std::string result;          // UTF-8
-std::u16string errorText;    // the error box's text
+std::string result;        // UTF-8
+std::u16string errorText;  // the error box's text
 
 // What tyreheight_calculate returns.
 enum Outcome : int {

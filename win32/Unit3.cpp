@@ -35,9 +35,7 @@ constexpr int kTabControlId = 100;
 constexpr int kFirstPageId = 110;
 constexpr int kFirstControlId = 1000;
 
-std::wstring Wide(const char* utf8) {
-    return ToWide(rules::Utf8ToUtf16(utf8));
-}
+std::wstring Wide(const char* utf8) { return ToWide(rules::Utf8ToUtf16(utf8)); }
 
 std::wstring WindowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
@@ -46,20 +44,15 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-std::string Utf8Text(HWND window) {
-    return rules::Utf16ToUtf8(ToU16(WindowText(window)));
-}
+std::string Utf8Text(HWND window) { return rules::Utf16ToUtf8(ToU16(WindowText(window))); }
 
 // Every character the form shows: its texts, and what the boxes hold in
 // the usual case (digits, separators, sign and exponent).
 std::wstring FormGlyphs() {
     std::wstring glyphs = L"0123456789.,+-Ee";
-    for (const form::Page& page : form::kPages)
-        glyphs += page.caption;
-    for (const form::Control& control : form::kControls)
-        glyphs += control.text;
-    for (const build_info::AboutLine& line : build_info::kAboutLines)
-        glyphs += Wide(line.text);
+    for (const form::Page& page : form::kPages) glyphs += page.caption;
+    for (const form::Control& control : form::kControls) glyphs += control.text;
+    for (const build_info::AboutLine& line : build_info::kAboutLines) glyphs += Wide(line.text);
     std::sort(glyphs.begin(), glyphs.end());
     glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
     return glyphs;
@@ -68,8 +61,7 @@ std::wstring FormGlyphs() {
 // The about page's lines come from the build, not from the form.
 const char* AboutLineOf(std::string_view control) {
     for (const build_info::AboutLine& line : build_info::kAboutLines)
-        if (control == line.control)
-            return line.text;
+        if (control == line.control) return line.text;
     return nullptr;
 }
 
@@ -101,33 +93,26 @@ TForm1::TForm1(HWND owner, rules::Dispatcher dispatch)
 }
 
 TForm1::~TForm1() {
-    if (window_ && IsWindow(window_))
-        DestroyWindow(window_);
-    if (font_)
-        DeleteObject(font_);
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    if (font_) DeleteObject(font_);
 }
 
 HWND TForm1::Control(std::string_view name) const {
-    if (name == form::kFormName)
-        return window_;
-    if (name == form::kTabControlName)
-        return tabs_;
+    if (name == form::kFormName) return window_;
+    if (name == form::kTabControlName) return tabs_;
     for (std::size_t i = 0; i < std::size(form::kPages); ++i)
-        if (name == form::kPages[i].name)
-            return pages_[i];
+        if (name == form::kPages[i].name) return pages_[i];
     for (std::size_t i = 0; i < std::size(form::kControls); ++i)
-        if (name == form::kControls[i].name)
-            return controls_[i];
+        if (name == form::kControls[i].name) return controls_[i];
     return nullptr;
 }
 
 void TForm1::CreateControls() {
     const form::Box& tabBox = form::kTabControlBox;
-    tabs_ = CreateWindowExW(0, WC_TABCONTROLW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, tabBox.left,
-                            tabBox.top, tabBox.width, tabBox.height, window_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabControlId)),
-                            Instance(), nullptr);
+    tabs_ = CreateWindowExW(
+        0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, tabBox.left,
+        tabBox.top, tabBox.width, tabBox.height, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabControlId)), Instance(), nullptr);
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     for (std::size_t i = 0; i < std::size(form::kPages); ++i) {
         std::wstring caption = form::kPages[i].caption;
@@ -166,8 +151,7 @@ void TForm1::CreatePage(std::size_t index) {
 
     for (std::size_t i = 0; i < std::size(form::kControls); ++i) {
         const form::Control& c = form::kControls[i];
-        if (static_cast<std::size_t>(c.page) != index)
-            continue;
+        if (static_cast<std::size_t>(c.page) != index) continue;
         const wchar_t* windowClass = WC_STATICW;
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD exStyle = 0;
@@ -226,9 +210,7 @@ void TForm1::FixSizeAndPlace() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND TForm1::Box(rules::Role role) const {
-    return Control(rules::ControlOf(role));
-}
+HWND TForm1::Box(rules::Role role) const { return Control(rules::ControlOf(role)); }
 
 void TForm1::Button1Click() {
     using rules::Role;
@@ -239,21 +221,17 @@ void TForm1::Button1Click() {
 
 void TForm1::ShowPage(int index) {
     const int count = static_cast<int>(pages_.size());
-    if (index < 0 || index >= count)
-        return;
+    if (index < 0 || index >= count) return;
     if (SendMessageW(tabs_, TCM_GETCURSEL, 0, 0) != index)
         SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     HWND focus = GetFocus();
-    if (!pages_[static_cast<std::size_t>(index)])
-        CreatePage(static_cast<std::size_t>(index));
+    if (!pages_[static_cast<std::size_t>(index)]) CreatePage(static_cast<std::size_t>(index));
     ShowWindow(pages_[static_cast<std::size_t>(index)], SW_SHOW);
     for (int i = 0; i < count; ++i) {
         HWND page = pages_[static_cast<std::size_t>(i)];
-        if (i == index || !page)
-            continue;
+        if (i == index || !page) continue;
         // A hidden control would keep the keyboard: the strip takes it over.
-        if (focus && (focus == page || IsChild(page, focus)))
-            SetFocus(tabs_);
+        if (focus && (focus == page || IsChild(page, focus))) SetFocus(tabs_);
         ShowWindow(page, SW_HIDE);
     }
 }
@@ -283,14 +261,12 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: {
         // The about page's picture, the one owner-drawn control.
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item.CtlType != ODT_STATIC)
-            break;
+        if (item.CtlType != ODT_STATIC) break;
         picture_.Draw(item);
         return TRUE;
     }
     case WM_SYSCOMMAND:
-        if (OnSysCommand(wParam))
-            return 0;
+        if (OnSysCommand(wParam)) return 0;
         break;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -310,7 +286,8 @@ void TForm1::OnGetMinMaxInfo(MINMAXINFO& limits) {
     if (!IsZoomed(window_)) {
         RECT now{};
         GetWindowRect(window_, &now);
-        const RECT work = MonitorInfoOf(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST)).rcWork;
+        const RECT work =
+            MonitorInfoOf(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST)).rcWork;
         maximised_ = {now.left - work.left, now.top - work.top};
     }
     limits.ptMaxPosition = maximised_;
@@ -327,12 +304,10 @@ void TForm1::OnWindowPosChanging(WINDOWPOS& pos) {
 bool TForm1::OnActivate(WORD state, bool minimised) {
     if (state == WA_INACTIVE) {
         HWND focus = GetFocus();
-        if (focus && IsChild(window_, focus))
-            focus_ = focus;
+        if (focus && IsChild(window_, focus)) focus_ = focus;
         return false;
     }
-    if (minimised)
-        return false;
+    if (minimised) return false;
     // Back to the control that had the keyboard, as a dialog does.
     SetFocus(focus_ && IsWindow(focus_) && IsWindowVisible(focus_) ? focus_ : tabs_);
     return true;
@@ -357,8 +332,7 @@ void TForm1::OnCommand(WORD id, WORD code, HWND control) {
 
 bool TForm1::OnSysCommand(WPARAM command) {
     // The application minimises as a whole, from its hidden window.
-    if ((command & 0xFFF0) != SC_MINIMIZE || !owner_)
-        return false;
+    if ((command & 0xFFF0) != SC_MINIMIZE || !owner_) return false;
     ShowWindow(owner_, SW_MINIMIZE);
     return true;
 }

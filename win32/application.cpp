@@ -16,8 +16,7 @@ Application::Application(const std::wstring& title, rules::Dispatcher dispatch)
 }
 
 Application::~Application() {
-    if (window_ && IsWindow(window_))
-        DestroyWindow(window_);
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
 }
 
 LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -26,8 +25,7 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnSettingChange(reinterpret_cast<const wchar_t*>(lParam));
         break;
     case WM_CLOSE:
-        if (OnClose())
-            return 0;
+        if (OnClose()) return 0;
         break;
     default:
         break;
@@ -36,8 +34,7 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Application::OnSettingChange(const wchar_t* area) {
-    if (!area || lstrcmpiW(area, L"intl") != 0)
-        return;
+    if (!area || lstrcmpiW(area, L"intl") != 0) return;
     dispatch_([] {
         SetThreadLocale(GetUserDefaultLCID());
         rules::UseDecimalPoint(UserDecimalPoint());
@@ -55,8 +52,7 @@ bool Application::OnActivate(WORD state, bool minimised) {
 }
 
 bool Application::OnClose() {
-    if (!main_ || !IsWindow(main_))
-        return false;
+    if (!main_ || !IsWindow(main_)) return false;
     SendMessageW(main_, WM_CLOSE, 0, 0);
     return true;
 }

@@ -6,9 +6,7 @@
 #include <windows.h>
 
 // The program's module (the executable).
-inline HINSTANCE Instance() {
-    return GetModuleHandleW(nullptr);
-}
+inline HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
 // Registers the window class `name` of this module with procedure `proc`,
 // the arrow cursor, the dialog face as background and `icon` (null for
@@ -59,8 +57,7 @@ private:
         } else {
             self = reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         }
-        if (!self)
-            return DefWindowProcW(window, message, wParam, lParam);
+        if (!self) return DefWindowProcW(window, message, wParam, lParam);
         if constexpr (requires { self->OnActivate(WORD{}, bool{}); }) {
             if (message == WM_ACTIVATE && self->OnActivate(LOWORD(wParam), HIWORD(wParam) != 0))
                 return 0;

@@ -23,8 +23,7 @@ LRESULT BoxMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS: {
         const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
-        if (box != clickedBox)
-            SendMessageW(box, EM_SETSEL, 0, -1);
+        if (box != clickedBox) SendMessageW(box, EM_SETSEL, 0, -1);
         return result;
     }
     default:
@@ -43,8 +42,7 @@ LRESULT ButtonMessage(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
         // Never the default button; every Enter comes here instead, and only
         // the plain one presses the button.
         LRESULT code = DefSubclassProc(button, message, wParam, lParam);
-        if (code & DLGC_DEFPUSHBUTTON)
-            code = (code & ~DLGC_DEFPUSHBUTTON) | DLGC_UNDEFPUSHBUTTON;
+        if (code & DLGC_DEFPUSHBUTTON) code = (code & ~DLGC_DEFPUSHBUTTON) | DLGC_UNDEFPUSHBUTTON;
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
         if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) &&
             (msg->wParam == VK_RETURN || msg->wParam == L'\n'))
@@ -52,15 +50,13 @@ LRESULT ButtonMessage(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
         return code;
     }
     case WM_KEYDOWN:
-        if (!IsPlainEnter(wParam))
-            break;
+        if (!IsPlainEnter(wParam)) break;
         SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                      reinterpret_cast<LPARAM>(button));
         return 0;
     case WM_CHAR:
         // Enter's characters: CR, and LF with Ctrl.
-        if (wParam == L'\r' || wParam == L'\n')
-            return 0;
+        if (wParam == L'\r' || wParam == L'\n') return 0;
         break;
     default:
         break;
@@ -71,17 +67,14 @@ LRESULT ButtonMessage(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
 // The one subclass procedure: `behaviour` says which control it is.
 LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                              DWORD_PTR behaviour) {
-    if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(control, ControlProc, kSubclassId);
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(control, ControlProc, kSubclassId);
     return behaviour == kBox ? BoxMessage(control, message, wParam, lParam)
                              : ButtonMessage(control, message, wParam, lParam);
 }
 
 }  // namespace
 
-void SelectWholeTextOnEntry(HWND box) {
-    SetWindowSubclass(box, ControlProc, kSubclassId, kBox);
-}
+void SelectWholeTextOnEntry(HWND box) { SetWindowSubclass(box, ControlProc, kSubclassId, kBox); }
 
 void PressOnPlainEnter(HWND button) {
     SetWindowSubclass(button, ControlProc, kSubclassId, kButton);

@@ -30,15 +30,13 @@ constexpr bool CreationOrderIsTabOrder() {
     int page = -1;
     for (const Control& c : kControls) {
         const bool tabStop = c.kind == Kind::Edit || c.kind == Kind::Button;
-        if (tabStop != (c.tabOrder >= 0))
-            return false;
+        if (tabStop != (c.tabOrder >= 0)) return false;
         if (c.page != page) {
             page = c.page;
             last = kTabControlTabOrder;
         }
         if (tabStop) {
-            if (c.tabOrder <= last)
-                return false;
+            if (c.tabOrder <= last) return false;
             last = c.tabOrder;
         }
     }

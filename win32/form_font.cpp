@@ -30,8 +30,7 @@ LOGFONTW FormLogFont(const wchar_t* face) {
 // (GetFontUnicodeRanges is no help here: Wine reports no ranges at all for
 // a bitmap font.)
 bool IsUsable(HFONT font, const wchar_t* face, std::wstring_view glyphs) {
-    if (lstrcmpiW(FaceOf(font).c_str(), face) != 0)
-        return false;
+    if (lstrcmpiW(FaceOf(font).c_str(), face) != 0) return false;
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     std::vector<WORD> indices(glyphs.size());
@@ -63,10 +62,8 @@ HFONT CreateFormFont(std::wstring_view glyphs) {
     for (const wchar_t* face : {L"MS Sans Serif", L"Microsoft Sans Serif"}) {
         const LOGFONTW wanted = FormLogFont(face);
         HFONT font = CreateFontIndirectW(&wanted);
-        if (font && IsUsable(font, face, glyphs))
-            return font;
-        if (font)
-            DeleteObject(font);
+        if (font && IsUsable(font, face, glyphs)) return font;
+        if (font) DeleteObject(font);
     }
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;

@@ -7,11 +7,9 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     const MONITORINFO info = MonitorInfoOf(monitor);
     const RECT& r = info.rcMonitor;
     const rules::Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    if (rect.Empty())
-        return TRUE;
+    if (rect.Empty()) return TRUE;
     layout.monitors.push_back(rect);
-    if (info.dwFlags & MONITORINFOF_PRIMARY)
-        layout.primary = rect;
+    if (info.dwFlags & MONITORINFOF_PRIMARY) layout.primary = rect;
     return TRUE;
 }
 

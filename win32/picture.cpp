@@ -11,8 +11,7 @@ namespace {
 // A stream over a copy of `size` bytes, which it frees when released.
 IStream* StreamOf(const void* bytes, DWORD size) {
     HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!copy)
-        return nullptr;
+    if (!copy) return nullptr;
     std::memcpy(GlobalLock(copy), bytes, size);
     GlobalUnlock(copy);
     IStream* stream = nullptr;
@@ -26,23 +25,21 @@ IStream* StreamOf(const void* bytes, DWORD size) {
 }  // namespace
 
 Picture::~Picture() {
-    if (picture_)
-        picture_->Release();
+    if (picture_) picture_->Release();
 }
 
 void Picture::Load() {
     tried_ = true;
     HRSRC resource = FindResourceW(Instance(), MAKEINTRESOURCEW(resource_), RT_RCDATA);
-    if (!resource)
-        return;
+    if (!resource) return;
     const DWORD size = SizeofResource(Instance(), resource);
     const void* bytes = LockResource(LoadResource(Instance(), resource));
     IStream* stream = bytes ? StreamOf(bytes, size) : nullptr;
-    if (!stream)
-        return;
+    if (!stream) return;
     HMODULE decoder = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    const auto loadPicture = reinterpret_cast<decltype(&OleLoadPicture)>(reinterpret_cast<void (*)()>(
-        decoder ? GetProcAddress(decoder, "OleLoadPicture") : nullptr));
+    const auto loadPicture =
+        reinterpret_cast<decltype(&OleLoadPicture)>(reinterpret_cast<void (*)()>(
+            decoder ? GetProcAddress(decoder, "OleLoadPicture") : nullptr));
     void* picture = nullptr;
     if (loadPicture &&
         SUCCEEDED(loadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, &picture)))
@@ -51,12 +48,10 @@ void Picture::Load() {
 }
 
 void Picture::Draw(const DRAWITEMSTRUCT& item) {
-    if (!tried_)
-        Load();
+    if (!tried_) Load();
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
     OLE_HANDLE handle = 0;
-    if (!picture_ || FAILED(picture_->get_Handle(&handle)) || handle == 0)
-        return;
+    if (!picture_ || FAILED(picture_->get_Handle(&handle)) || handle == 0) return;
     HBITMAP bitmap = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
     BITMAP info{};
     GetObjectW(bitmap, sizeof info, &info);

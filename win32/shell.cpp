@@ -30,14 +30,10 @@ Application* application = nullptr;
 TForm1* mainForm = nullptr;
 
 // The hidden window, while it exists.
-HWND ApplicationWindow() {
-    return application ? application->Handle() : nullptr;
-}
+HWND ApplicationWindow() { return application ? application->Handle() : nullptr; }
 
 // The main window while it exists, else null.
-HWND MainWindow() {
-    return mainForm ? mainForm->Handle() : nullptr;
-}
+HWND MainWindow() { return mainForm ? mainForm->Handle() : nullptr; }
 
 // The title Run derived; the caption of the hidden window and of every error
 // box.
@@ -45,9 +41,7 @@ std::wstring& TitleStorage() {
     static std::wstring title;
     return title;
 }
-const std::wstring& ApplicationTitle() {
-    return TitleStorage();
-}
+const std::wstring& ApplicationTitle() { return TitleStorage(); }
 
 struct Disabled {
     std::vector<HWND> windows;
@@ -66,7 +60,8 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM data) {
 std::wstring TitleOfThisExecutable() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) {
             path.resize(length);
             break;
@@ -75,8 +70,7 @@ std::wstring TitleOfThisExecutable() {
     }
     const auto lower = [](std::u16string_view text) {
         std::wstring copy(reinterpret_cast<const wchar_t*>(text.data()), text.size());
-        if (!copy.empty())
-            CharLowerBuffW(copy.data(), static_cast<DWORD>(copy.size()));
+        if (!copy.empty()) CharLowerBuffW(copy.data(), static_cast<DWORD>(copy.size()));
         return ToU16(copy);
     };
     return ToWide(rules::TitleFromPath(ToU16(path), rules::kWindowsSeparators, lower));
@@ -116,8 +110,7 @@ int MainWindowShowCommand(int showCommand) {
 // band; afterwards both are undone and the window active before is active
 // again. Returns when the user has dismissed the box.
 void ShowError(const std::exception& error) {
-    if (HWND captured = GetCapture())
-        SendMessageW(captured, WM_CANCELMODE, 0, 0);
+    if (HWND captured = GetCapture()) SendMessageW(captured, WM_CANCELMODE, 0, 0);
     const std::wstring text = ToWide(rules::ErrorBoxText(error));
 
     HWND previous = GetActiveWindow();
@@ -151,23 +144,19 @@ void ShowError(const std::exception& error) {
     MessageBoxW(owner, text.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
 
     for (HWND window : disabled.windows)
-        if (IsWindow(window))
-            EnableWindow(window, TRUE);
+        if (IsWindow(window)) EnableWindow(window, TRUE);
     if (ownerMoved)
         SetWindowPos(owner, nullptr, ownerPlace.left, ownerPlace.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (main && IsWindow(main))
         SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (previous && IsWindow(previous))
-        SetActiveWindow(previous);
+    if (previous && IsWindow(previous)) SetActiveWindow(previous);
 }
 
 // The one boundary between the window procedures and the program's handlers:
 // nothing may unwind through the system's frames. Runs one handler; whatever
 // leaves it is shown once by ShowError.
-void Dispatch(const rules::Handler& handler) noexcept {
-    rules::Dispatch(handler, ShowError);
-}
+void Dispatch(const rules::Handler& handler) noexcept { rules::Dispatch(handler, ShowError); }
 
 }  // namespace
 
@@ -192,8 +181,7 @@ int Run(int showCommand) {
     // 4. Shown as the process was asked to.
     ShowWindow(app->Handle(), SW_SHOWNOACTIVATE);
     ShowWindow(form->Handle(), MainWindowShowCommand(showCommand));
-    if (StartsMinimised(showCommand))
-        ShowWindow(app->Handle(), SW_SHOWMINNOACTIVE);
+    if (StartsMinimised(showCommand)) ShowWindow(app->Handle(), SW_SHOWMINNOACTIVE);
 
     // 5. The loop, until the main window is gone.
     HACCEL pageKeys = LoadAcceleratorsW(Instance(), MAKEINTRESOURCEW(IDR_PAGE_KEYS));
@@ -201,10 +189,8 @@ int Run(int showCommand) {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         HWND main = form->Handle();
         const bool forMain = main && (message.hwnd == main || IsChild(main, message.hwnd));
-        if (forMain && TranslateAcceleratorW(main, pageKeys, &message))
-            continue;
-        if (forMain && IsDialogMessageW(main, &message))
-            continue;
+        if (forMain && TranslateAcceleratorW(main, pageKeys, &message)) continue;
+        if (forMain && IsDialogMessageW(main, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -214,8 +200,7 @@ int Run(int showCommand) {
     form.reset();
     application = nullptr;
     app.reset();
-    if (SUCCEEDED(com))
-        CoUninitialize();
+    if (SUCCEEDED(com)) CoUninitialize();
     // 6. However the window was closed.
     return 0;
 }

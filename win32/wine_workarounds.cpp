@@ -28,8 +28,7 @@ const char* WineVersion() {
 
 bool Detect() {
     const char* asOnWindows = std::getenv("TYREHEIGHT_AS_ON_WINDOWS");
-    if (asOnWindows && std::strcmp(asOnWindows, "1") == 0)
-        return false;
+    if (asOnWindows && std::strcmp(asOnWindows, "1") == 0) return false;
     return WineVersion() != nullptr;
 }
 
@@ -79,7 +78,8 @@ void GiveBackSize(HWND form, SIZE outer, WPARAM attempt) {
     steppingForm = nullptr;
     RECT now{};
     GetWindowRect(form, &now);
-    if ((steppingInterrupted || now.right - now.left != outer.cx || now.bottom - now.top != outer.cy) &&
+    if ((steppingInterrupted || now.right - now.left != outer.cx ||
+         now.bottom - now.top != outer.cy) &&
         attempt + 1 < kAttempts)
         PostMessageW(form, kGiveBackSize, attempt + 1, 0);
 }
@@ -93,8 +93,7 @@ bool Active() {
 
 bool FormMessage(HWND form, UINT message, WPARAM wParam, LPARAM lParam, SIZE outer,
                  LRESULT& result) {
-    if (!Active())
-        return false;
+    if (!Active()) return false;
     if (form == steppingForm) {
         // The one pixel less must get past the size limits.
         if (message == WM_GETMINMAXINFO) {
@@ -113,8 +112,7 @@ bool FormMessage(HWND form, UINT message, WPARAM wParam, LPARAM lParam, SIZE out
                 result = DefWindowProcW(form, message, wParam, lParam);
                 return true;
             }
-            if (!(pos.flags & SWP_NOSIZE))
-                steppingInterrupted = true;
+            if (!(pos.flags & SWP_NOSIZE)) steppingInterrupted = true;
             return false;
         }
         return false;
@@ -136,8 +134,7 @@ bool FormMessage(HWND form, UINT message, WPARAM wParam, LPARAM lParam, SIZE out
             PostMessageW(form, kGiveBackSize, 0, 0);
         return false;
     case kGiveBackSize:
-        if (!IsIconic(form))
-            GiveBackSize(form, outer, wParam);
+        if (!IsIconic(form)) GiveBackSize(form, outer, wParam);
         result = 0;
         return true;
     case WM_SYSCOMMAND:
@@ -162,8 +159,7 @@ int MainWindowShowCommand(int showCommand) {
     // stretches the frame to the screen whatever the window's limits: the
     // window is shown normally instead, which is where and how big it would
     // be maximised anyway.
-    if (Active() && showCommand == SW_SHOWMAXIMIZED)
-        return SW_SHOWNORMAL;
+    if (Active() && showCommand == SW_SHOWMAXIMIZED) return SW_SHOWNORMAL;
     return showCommand;
 }
 
@@ -171,8 +167,7 @@ void LeaveTopmostBand(HWND window) {
     // Wine keeps an owned window directly above its owner and so ignores
     // HWND_NOTOPMOST when the owner is the next window down (measured): the
     // owner is let go for that one call.
-    if (!Active() || (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0)
-        return;
+    if (!Active() || (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0) return;
     constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     const LONG_PTR owner = GetWindowLongPtrW(window, GWLP_HWNDPARENT);
     SetWindowLongPtrW(window, GWLP_HWNDPARENT, 0);

@@ -4,9 +4,9 @@
 #include <QtWidgets/QWidget>
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QWidget window;
-  window.setFixedSize(441, 177);
-  window.show();
-  return QApplication::exec();
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setFixedSize(441, 177);
+    window.show();
+    return QApplication::exec();
 }

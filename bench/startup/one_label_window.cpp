@@ -7,14 +7,14 @@
 #include <QtWidgets/QWidget>
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QWidget window;
-  window.setFixedSize(441, 177);
-  QFont font(QStringLiteral("sans-serif"));
-  font.setPixelSize(11);
-  window.setFont(font);
-  QLabel label(QStringLiteral("ШИРИНА ПОКРЫШКИ"), &window);
-  label.move(16, 24);
-  window.show();
-  return QApplication::exec();
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setFixedSize(441, 177);
+    QFont font(QStringLiteral("sans-serif"));
+    font.setPixelSize(11);
+    window.setFont(font);
+    QLabel label(QStringLiteral("ШИРИНА ПОКРЫШКИ"), &window);
+    label.move(16, 24);
+    window.show();
+    return QApplication::exec();
 }

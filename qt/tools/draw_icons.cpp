@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 6) {
-        std::fprintf(stderr, "usage: draw_icons DRAWING.svg PICTURE.png PICTURE_SIZE OUT.cpp SIZE...\n");
+        std::fprintf(stderr,
+                     "usage: draw_icons DRAWING.svg PICTURE.png PICTURE_SIZE OUT.cpp SIZE...\n");
         return 2;
     }
     const int pictureSize = args[3].toInt();
@@ -51,17 +52,17 @@ int main(int argc, char** argv) {
         sizes.append(size);
     }
     if (!sizes.contains(pictureSize)) {
-        std::fprintf(stderr, "draw_icons: the picture's size %d is not among the sizes\n", pictureSize);
+        std::fprintf(stderr, "draw_icons: the picture's size %d is not among the sizes\n",
+                     pictureSize);
         return 2;
     }
 
     QList<QImage> images;
     bool grey = true;
     for (const int size : sizes) {
-        const QImage image = size == pictureSize ? Read(args[2], "png", size)
-                                                 : Read(args[1], "svg", size);
-        if (image.isNull() || image.size() != QSize(size, size))
-            return 1;
+        const QImage image =
+            size == pictureSize ? Read(args[2], "png", size) : Read(args[1], "svg", size);
+        if (image.isNull() || image.size() != QSize(size, size)) return 1;
         for (int y = 0; y < size; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             grey = grey && std::all_of(row, row + size, [](QRgb pixel) {

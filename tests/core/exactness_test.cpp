@@ -150,18 +150,18 @@ protected:
 
 TEST_F(Exactness, MidpointsAtTheRangeLimits) {
     const long double cases[] = {
-        0.0L,                                    // half the smallest subnormal
-        FromFields(0, 1),                        // smallest subnormal
+        0.0L,              // half the smallest subnormal
+        FromFields(0, 1),  // smallest subnormal
         FromFields(0, 2),
-        FromFields(0, 0x7FFFFFFFFFFFFFFFull),    // largest subnormal
-        FromFields(1, 0x8000000000000000ull),    // smallest normal
+        FromFields(0, 0x7FFFFFFFFFFFFFFFull),  // largest subnormal
+        FromFields(1, 0x8000000000000000ull),  // smallest normal
         FromFields(1, 0xFFFFFFFFFFFFFFFFull),
         FromFields(2, 0x8000000000000001ull),
         FromFields(16383, 0x8000000000000000ull),  // 1
         FromFields(16383, 0xFFFFFFFFFFFFFFFFull),
         FromFields(16383 + 63, 0xFFFFFFFFFFFFFFFFull),  // 2^64 - 1
         FromFields(0x7FFE, 0xFFFFFFFFFFFFFFFEull),
-        LDBL_MAX,                                // midpoint to infinity overflows
+        LDBL_MAX,  // midpoint to infinity overflows
     };
     for (long double x : cases) CheckMidpoint(x);
 }
@@ -171,8 +171,10 @@ TEST_F(Exactness, MidpointsAcrossTheRange) {
     for (int i = 0; i < 150; ++i) {
         const auto biased = static_cast<std::uint16_t>(random() % 0x7FFF);
         std::uint64_t significand = random();
-        if (biased != 0) significand |= 1ull << 63;
-        else significand &= ~(1ull << 63);
+        if (biased != 0)
+            significand |= 1ull << 63;
+        else
+            significand &= ~(1ull << 63);
         CheckMidpoint(FromFields(biased, significand));
     }
     // Where the short path ends: 19 digits and powers of ten up to 27.
@@ -192,8 +194,8 @@ TEST_F(Exactness, MidpointsWithTwentyToThirtyEightDigits) {
     }
     // Their halves, quarters, ...: a fraction part and a negative exponent.
     for (int shift = 1; shift <= 27; ++shift) {
-        const long double x = FromFields(static_cast<std::uint16_t>(16383 + 63 - shift),
-                                         random() | (1ull << 63));
+        const long double x =
+            FromFields(static_cast<std::uint16_t>(16383 + 63 - shift), random() | (1ull << 63));
         CheckMidpoint(x);
     }
 }
@@ -216,7 +218,8 @@ TEST_F(Exactness, OverflowAndUnderflowThresholds) {
     EXPECT_EQ(Hex(Core("1E-4951")), ExtendedHex(0.0L));
     EXPECT_EQ(Hex(Core("1.82E-4951")), ExtendedHex(0.0L));
     EXPECT_EQ(Hex(Core("1.823E-4951")), ExtendedHex(FromFields(0, 1)));
-    EXPECT_EQ(Hex(Core("0." + std::string(30000, '9') + "E-4951")), ExtendedHex(0.0L));  // just below 1E-4951
+    EXPECT_EQ(Hex(Core("0." + std::string(30000, '9') + "E-4951")),
+              ExtendedHex(0.0L));  // just below 1E-4951
 }
 
 // Random texts of every shape: the core and the reference must agree on the
@@ -251,7 +254,9 @@ TEST_F(Exactness, GeneratedTextsMatchTheReference) {
             text += std::to_string(pick(range));
         }
         text += std::string(pick(3), ' ');
-        if (pick(50) == 0) text.insert(static_cast<std::size_t>(pick(static_cast<int>(text.size()) + 1)), 1, "x\t .,e5"[pick(7)]);
+        if (pick(50) == 0)
+            text.insert(static_cast<std::size_t>(pick(static_cast<int>(text.size()) + 1)), 1,
+                        "x\t .,e5"[pick(7)]);
 
         const auto ref = reference::TextToReal(text, sep);
         ASSERT_EQ(Hex(Core(text)), Hex(ref)) << "text '" << text << "' separator '" << sep << "'";
@@ -267,16 +272,20 @@ TEST_F(Exactness, GeneratedTextsMatchTheReference) {
 // with them (a digit, a sign, the blank, "e"): the core and the reference
 // scan them alike, and every rejection names the text.
 TEST_F(Exactness, TokenSoupMatchesTheReference) {
-    const char* separators[] = {".", ",", " ", "e", "E", "5", "0", "+", "-", "\xD9\xAB", "\xE2\x80\xA4"};
-    const char* tokens[] = {"0", "1", "5", "9", " ", "+", "-", "e", "E", ".", ",", "\xD9", "\xAB",
-                            "\xD9\xAB", "\xE2\x80\xA4", "x", "\t", "00", "500", "4999"};
+    const char* separators[] = {".", ",", " ", "e",        "E",           "5",
+                                "0", "+", "-", "\xD9\xAB", "\xE2\x80\xA4"};
+    const char* tokens[] = {"0", "1",    "5",    "9",        " ",
+                            "+", "-",    "e",    "E",        ".",
+                            ",", "\xD9", "\xAB", "\xD9\xAB", "\xE2\x80\xA4",
+                            "x", "\t",   "00",   "500",      "4999"};
     std::mt19937_64 random(66);
     int accepted = 0;
     const int total = 40000;
     for (int i = 0; i < total; ++i) {
         calculation::SetDecimalSeparator(separators[random() % std::size(separators)]);
         std::string text;
-        for (int n = static_cast<int>(random() % 12); n > 0; --n) text += tokens[random() % std::size(tokens)];
+        for (int n = static_cast<int>(random() % 12); n > 0; --n)
+            text += tokens[random() % std::size(tokens)];
         const auto ref = reference::TextToReal(text, calculation::DecimalSeparator());
         std::string got;
         try {
@@ -285,7 +294,8 @@ TEST_F(Exactness, TokenSoupMatchesTheReference) {
             got = "ERR";
             ASSERT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
         }
-        ASSERT_EQ(got, Hex(ref)) << "text '" << text << "' separator '" << calculation::DecimalSeparator() << "'";
+        ASSERT_EQ(got, Hex(ref)) << "text '" << text << "' separator '"
+                                 << calculation::DecimalSeparator() << "'";
         if (ref) ++accepted;
     }
     calculation::SetDecimalSeparator(".");

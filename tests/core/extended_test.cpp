@@ -24,7 +24,8 @@ using testing_support::ExtendedHex;
 TEST(Extended, OperationsGiveTheX87Results) {
     for (const auto& c : testing_support::kOperationCases) {
         SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
-        EXPECT_EQ(ExtendedHex(ApplyOperator(c.op, ExtendedFromHex(c.a), ExtendedFromHex(c.b))), c.result);
+        EXPECT_EQ(ExtendedHex(ApplyOperator(c.op, ExtendedFromHex(c.a), ExtendedFromHex(c.b))),
+                  c.result);
     }
 }
 
@@ -104,9 +105,12 @@ TEST(WideUint, PortableMultiplyAndDivide) {
     auto operand = [&] {
         // Full words, short ones and the edges.
         switch (random() % 4) {
-            case 0: return random() >> (random() % 64);
-            case 1: return kMax - (random() % 4);
-            default: return random();
+        case 0:
+            return random() >> (random() % 64);
+        case 1:
+            return kMax - (random() % 4);
+        default:
+            return random();
         }
     };
     for (int i = 0; i < 200000; ++i) {
@@ -124,7 +128,8 @@ TEST(WideUint, PortableMultiplyAndDivide) {
         ASSERT_EQ(rPortable, r);
         // q * d + r is the dividend and r < d, whatever did the division.
         ASSERT_LT(r, d);
-        ASSERT_EQ(MultiplyWidePortable(q, d) + r, U128(high, low)) << high << ":" << low << " / " << d;
+        ASSERT_EQ(MultiplyWidePortable(q, d) + r, U128(high, low))
+            << high << ":" << low << " / " << d;
     }
 }
 

@@ -32,10 +32,18 @@ Extended X87(char op, const Extended& a, const Extended& b) {
     volatile long double y = b.ToLongDouble();
     long double r;
     switch (op) {
-        case '*': r = x * y; break;
-        case '/': r = x / y; break;
-        case '+': r = x + y; break;
-        default: r = x - y; break;
+    case '*':
+        r = x * y;
+        break;
+    case '/':
+        r = x / y;
+        break;
+    case '+':
+        r = x + y;
+        break;
+    default:
+        r = x - y;
+        break;
     }
     return Extended::FromLongDouble(r);
 }
@@ -44,10 +52,14 @@ Extended X87(char op, const Extended& a, const Extended& b) {
 // halves are checked on every kind of operand.
 Extended General(char op, const Extended& a, const Extended& b) {
     switch (op) {
-        case '*': return calculation::detail::MultiplyGeneral(a, b);
-        case '/': return calculation::detail::DivideGeneral(a, b);
-        case '+': return calculation::detail::AddGeneral(a, b);
-        default: return calculation::detail::SubtractGeneral(a, b);
+    case '*':
+        return calculation::detail::MultiplyGeneral(a, b);
+    case '/':
+        return calculation::detail::DivideGeneral(a, b);
+    case '+':
+        return calculation::detail::AddGeneral(a, b);
+    default:
+        return calculation::detail::SubtractGeneral(a, b);
     }
 }
 
@@ -81,16 +93,36 @@ public:
         std::uint64_t significand = random_();
         std::uint16_t exponent;
         switch (random_() % 16) {
-            case 0: case 1: case 2: case 3: exponent = static_cast<std::uint16_t>(random_() % 64); break;
-            case 4: case 5: exponent = static_cast<std::uint16_t>(0x7FFF - random_() % 64); break;
-            case 6: case 7: exponent = 0; break;
-            case 8: exponent = 0x7FFF; break;
-            case 9: case 10: case 11: exponent = static_cast<std::uint16_t>(16383 - 200 + random_() % 400); break;
-            default: exponent = static_cast<std::uint16_t>(random_() % 0x7FFF); break;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            exponent = static_cast<std::uint16_t>(random_() % 64);
+            break;
+        case 4:
+        case 5:
+            exponent = static_cast<std::uint16_t>(0x7FFF - random_() % 64);
+            break;
+        case 6:
+        case 7:
+            exponent = 0;
+            break;
+        case 8:
+            exponent = 0x7FFF;
+            break;
+        case 9:
+        case 10:
+        case 11:
+            exponent = static_cast<std::uint16_t>(16383 - 200 + random_() % 400);
+            break;
+        default:
+            exponent = static_cast<std::uint16_t>(random_() % 0x7FFF);
+            break;
         }
         if (!anyPattern_) {
             if (exponent == 0x7FFF) {
-                significand = random_() % 2 ? Extended::kIntegerBit : significand | Extended::kIntegerBit;
+                significand =
+                    random_() % 2 ? Extended::kIntegerBit : significand | Extended::kIntegerBit;
             } else if (exponent != 0) {
                 significand |= Extended::kIntegerBit;
             } else {
@@ -108,8 +140,9 @@ public:
     // cancellations and exact zeros come up.
     Extended Partner(const Extended& a) {
         if (random_() % 4 != 0) return Next();
-        return Extended::FromBits(static_cast<std::uint16_t>(a.SignAndExponent() ^ (random_() % 2 ? 0x8000 : 0)),
-                                  a.Significand() ^ (random_() % 4));
+        return Extended::FromBits(
+            static_cast<std::uint16_t>(a.SignAndExponent() ^ (random_() % 2 ? 0x8000 : 0)),
+            a.Significand() ^ (random_() % 4));
     }
 
 private:
@@ -129,8 +162,9 @@ void CompareRandomPairs(std::uint64_t seed, bool anyPattern, int pairs) {
                                             std::pair{"general", General(op, a, b)}}) {
                 if (got != want) {
                     ++failures;
-                    ADD_FAILURE() << ExtendedHex(a) << " " << op << " " << ExtendedHex(b) << ": " << path
-                                  << " " << ExtendedHex(got) << ", x87 " << ExtendedHex(want);
+                    ADD_FAILURE() << ExtendedHex(a) << " " << op << " " << ExtendedHex(b) << ": "
+                                  << path << " " << ExtendedHex(got) << ", x87 "
+                                  << ExtendedHex(want);
                 }
             }
         }
@@ -146,8 +180,8 @@ TEST(ExtendedAgainstX87, SingleStickyBitFarBelowTheRoundingBit) {
         for (const auto& [path, got] : {std::pair{"operator", ApplyOperator(c.op, a, b)},
                                         std::pair{"general", General(c.op, a, b)}}) {
             if (got != want && ++failures <= 20) {
-                ADD_FAILURE() << ExtendedHex(a) << " " << c.op << " " << ExtendedHex(b) << ": " << path
-                              << " " << ExtendedHex(got) << ", x87 " << ExtendedHex(want);
+                ADD_FAILURE() << ExtendedHex(a) << " " << c.op << " " << ExtendedHex(b) << ": "
+                              << path << " " << ExtendedHex(got) << ", x87 " << ExtendedHex(want);
             }
         }
     }
@@ -161,12 +195,8 @@ constexpr int kPairs = 100000;
 constexpr int kPairs = 2000000;
 #endif
 
-TEST(ExtendedAgainstX87, RandomCanonicalOperands) {
-    CompareRandomPairs(87, false, kPairs);
-}
+TEST(ExtendedAgainstX87, RandomCanonicalOperands) { CompareRandomPairs(87, false, kPairs); }
 
-TEST(ExtendedAgainstX87, RandomBitPatterns) {
-    CompareRandomPairs(8087, true, kPairs / 2);
-}
+TEST(ExtendedAgainstX87, RandomBitPatterns) { CompareRandomPairs(8087, true, kPairs / 2); }
 
 }  // namespace

@@ -30,10 +30,19 @@ using testing_support::ExtendedHex;
 std::vector<std::string> Results() {
     calculation::SetDecimalSeparator(".");
     std::vector<std::string> out;
-    const std::string texts[] = {"205", "16.5", "0.1", "1.5E15", "25.6", "1234567890.123456789012345",
-                           "3.6451995318824746025E-4951", "1.8E-4951", "1e-4940", "1.18E4932",
-                           "1E4933", "0.3333333333333333333333333333333333333333333333",
-                           "4.9" + std::string(300, '9') + "E-4951"};
+    const std::string texts[] = {"205",
+                                 "16.5",
+                                 "0.1",
+                                 "1.5E15",
+                                 "25.6",
+                                 "1234567890.123456789012345",
+                                 "3.6451995318824746025E-4951",
+                                 "1.8E-4951",
+                                 "1e-4940",
+                                 "1.18E4932",
+                                 "1E4933",
+                                 "0.3333333333333333333333333333333333333333333333",
+                                 "4.9" + std::string(300, '9') + "E-4951"};
     for (const std::string& text : texts) {
         try {
             out.push_back(ExtendedHex(calculation::TextToReal(text)));
@@ -41,10 +50,11 @@ std::vector<std::string> Results() {
             out.push_back(e.Message());
         }
     }
-    const char* boxes[][3] = {{"205", "55", "16"},   {"185", "65", "10"},     {"195", "65", "15"},
-                              {"235", "75", "15"},   {"205.3", "55.7", "16.1"}, {"1E15", "50", "0"},
-                              {"1E20", "100", "0"},  {"1E2500", "1E2500", "0"}, {"-205", "55", "16"},
-                              {"0.000001", "3", "7.77"}};
+    const char* boxes[][3] = {{"205", "55", "16"},       {"185", "65", "10"},
+                              {"195", "65", "15"},       {"235", "75", "15"},
+                              {"205.3", "55.7", "16.1"}, {"1E15", "50", "0"},
+                              {"1E20", "100", "0"},      {"1E2500", "1E2500", "0"},
+                              {"-205", "55", "16"},      {"0.000001", "3", "7.77"}};
     for (const auto& box : boxes) {
         try {
             out.push_back(calculation::CalculateTyreHeight(box[0], box[1], box[2]));
@@ -96,8 +106,8 @@ TEST(FloatingPointMode, RestoresExtendedPrecisionRoundToNearest) {
     // would trap at once.
     std::feclearexcept(FE_ALL_EXCEPT);
     std::fesetround(FE_UPWARD);
-    fpu_control_t cw = _FPU_SINGLE | _FPU_RC_UP | _FPU_MASK_DM | _FPU_MASK_ZM | _FPU_MASK_UM |
-                       _FPU_MASK_PM;
+    fpu_control_t cw =
+        _FPU_SINGLE | _FPU_RC_UP | _FPU_MASK_DM | _FPU_MASK_ZM | _FPU_MASK_UM | _FPU_MASK_PM;
     _FPU_SETCW(cw);
 
     calculation::SetFloatingPointMode();

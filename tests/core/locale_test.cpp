@@ -18,8 +18,10 @@
 namespace {
 
 std::vector<std::string> Results() {
-    const char* texts[] = {"205", "16.5", "16,5", " 1.5E15 ", "0.1", ".", "1,5E15", "-7.25e-3",
-                           "123456789012345678901234567890", "1e-4940", "abc"};
+    const char* texts[] = {"205",      "16.5",     "16,5",
+                           " 1.5E15 ", "0.1",      ".",
+                           "1,5E15",   "-7.25e-3", "123456789012345678901234567890",
+                           "1e-4940",  "abc"};
     const long double values[] = {635.0L, 1.5e15L, -1.5e15L, 0.1L, 2.0L / 3, 1.234e-7L, 123.456L};
     std::vector<std::string> out;
     for (const char* separator : {".", ","}) {

@@ -79,10 +79,14 @@ TEST(RealToText, DigitsAreTheExactValueRounded) {
             // Anywhere in the range, subnormals included.
             const auto biased = static_cast<std::uint16_t>(random() % 0x7FFF);
             std::uint64_t significand = random();
-            if (biased != 0) significand |= 1ull << 63; else significand &= ~(1ull << 63);
+            if (biased != 0)
+                significand |= 1ull << 63;
+            else
+                significand &= ~(1ull << 63);
             if (significand == 0) significand = 1;
             char hex[21];
-            std::snprintf(hex, sizeof hex, "%04X%016llX", unsigned{biased} | (i % 4 == 0 ? 0x8000u : 0u),
+            std::snprintf(hex, sizeof hex, "%04X%016llX",
+                          unsigned{biased} | (i % 4 == 0 ? 0x8000u : 0u),
                           static_cast<unsigned long long>(significand));
             x = testing_support::ExtendedFromHex(hex).ToLongDouble();
         } else {

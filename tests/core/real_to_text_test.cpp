@@ -58,8 +58,10 @@ const std::vector<Case>& Cases() {
         {V("9223372036854775807"), "9.22337203685478E18", "9,22337203685478E18"},
         {V("-9223372036854775808"), "-9.22337203685478E18", "-9,22337203685478E18"},
         {V("18446744073709551615"), "1.84467440737096E19", "1,84467440737096E19"},
-        {Extended::FromBits(0x7FFE, ~std::uint64_t{0}), "1.18973149535723E4932", "1,18973149535723E4932"},
-        {Extended::FromBits(0xFFFE, ~std::uint64_t{0}), "-1.18973149535723E4932", "-1,18973149535723E4932"},
+        {Extended::FromBits(0x7FFE, ~std::uint64_t{0}), "1.18973149535723E4932",
+         "1,18973149535723E4932"},
+        {Extended::FromBits(0xFFFE, ~std::uint64_t{0}), "-1.18973149535723E4932",
+         "-1,18973149535723E4932"},
         // Not produced by the calculation, but written sensibly.
         {V("0.5"), "0.5", "0,5"},
         {V("-1.5"), "-1.5", "-1,5"},
@@ -77,7 +79,8 @@ const std::vector<Case>& Cases() {
         {V("0.0000099"), "9.9E-6", "9,9E-6"},
         {V("1.234e-7"), "1.234E-7", "1,234E-7"},
         {V("-1.234e-7"), "-1.234E-7", "-1,234E-7"},
-        {Extended::FromBits(1, Extended::kIntegerBit), "3.36210314311209E-4932", "3,36210314311209E-4932"},
+        {Extended::FromBits(1, Extended::kIntegerBit), "3.36210314311209E-4932",
+         "3,36210314311209E-4932"},
         {Extended::FromBits(0, 1), "3.64519953188247E-4951", "3,64519953188247E-4951"},
         {Extended::FromBits(0x7FFF, Extended::kIntegerBit), "INF", "INF"},
         {Extended::FromBits(0xFFFF, Extended::kIntegerBit), "-INF", "-INF"},
@@ -97,7 +100,9 @@ TEST(RealToText, GeneralFormatWithBothSeparators) {
     SetDecimalSeparator(".");
     const Extended oneAndAHalf = V("1.5e15"), minusOne = V("-1e15");
     SetDecimalSeparator("\xD9\xAB");
-    EXPECT_EQ(RealToText(oneAndAHalf), "1\xD9\xAB" "5E15");
+    EXPECT_EQ(RealToText(oneAndAHalf),
+              "1\xD9\xAB"
+              "5E15");
     EXPECT_EQ(RealToText(minusOne), "-1E15");
     SetDecimalSeparator(".");
 }

@@ -28,12 +28,15 @@ Extended V(const std::string& text) { return calculation::TextToReal(text); }
 // The neighbour one ulp further from zero, or nearer to it (normal values).
 Extended Away(const Extended& x) {
     const std::uint64_t m = x.Significand() + 1;
-    if (m == 0) return Extended::FromBits(static_cast<std::uint16_t>(x.SignAndExponent() + 1), Extended::kIntegerBit);
+    if (m == 0)
+        return Extended::FromBits(static_cast<std::uint16_t>(x.SignAndExponent() + 1),
+                                  Extended::kIntegerBit);
     return Extended::FromBits(x.SignAndExponent(), m);
 }
 Extended Toward(const Extended& x) {
     if (x.Significand() == Extended::kIntegerBit)
-        return Extended::FromBits(static_cast<std::uint16_t>(x.SignAndExponent() - 1), ~std::uint64_t{0});
+        return Extended::FromBits(static_cast<std::uint16_t>(x.SignAndExponent() - 1),
+                                  ~std::uint64_t{0});
     return Extended::FromBits(x.SignAndExponent(), x.Significand() - 1);
 }
 
@@ -53,16 +56,36 @@ struct Case {
 // test by name instead of aborting the binary before any test runs.
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        {V("0"), 0},           {V("-0"), 0},           {V("0.25"), 0},          {V("0.5"), 0},
-        {V("-0.5"), 0},        {V("1.5"), 2},          {V("2.5"), 2},           {V("3.5"), 4},
-        {V("-1.5"), -2},       {V("-2.5"), -2},        {V("-3.5"), -4},         {V("635.1"), 635},
-        {V("496.5"), 496},     {V("637.5"), 638},      {V("736.5"), 736},       {V("-183.9"), -184},
-        {V("0.75"), 1},        {V("-0.75"), -1},       {V("1"), 1},             {V("-26"), -26},
-        {kTrueMin, 0},         {-kTrueMin, 0},         {kMinNormal, 0},
+        {V("0"), 0},
+        {V("-0"), 0},
+        {V("0.25"), 0},
+        {V("0.5"), 0},
+        {V("-0.5"), 0},
+        {V("1.5"), 2},
+        {V("2.5"), 2},
+        {V("3.5"), 4},
+        {V("-1.5"), -2},
+        {V("-2.5"), -2},
+        {V("-3.5"), -4},
+        {V("635.1"), 635},
+        {V("496.5"), 496},
+        {V("637.5"), 638},
+        {V("736.5"), 736},
+        {V("-183.9"), -184},
+        {V("0.75"), 1},
+        {V("-0.75"), -1},
+        {V("1"), 1},
+        {V("-26"), -26},
+        {kTrueMin, 0},
+        {-kTrueMin, 0},
+        {kMinNormal, 0},
         // Neighbours of one half: only above it goes up.
-        {Toward(V("0.5")), 0},      {Away(V("0.5")), 1},
-        {Toward(V("-0.5")), 0},     {Away(V("-0.5")), -1},
-        {Away(V("2.5")), 3},        {Toward(V("2.5")), 2},
+        {Toward(V("0.5")), 0},
+        {Away(V("0.5")), 1},
+        {Toward(V("-0.5")), 0},
+        {Away(V("-0.5")), -1},
+        {Away(V("2.5")), 3},
+        {Toward(V("2.5")), 2},
         // The largest values with a fraction: 2^62 .. 2^63 step in halves.
         {V("4611686018427387904.5"), 4611686018427387904},
         {V("4611686018427387905.5"), 4611686018427387906},
@@ -89,13 +112,19 @@ TEST(RoundHalfEven, NearestIntegerTiesToEven) {
 
 TEST(RoundHalfEven, OutsideTheSigned64BitRangeIsInvalid) {
     const Extended cases[] = {
-        kTwo63,                         // 2^63
-        V("9223372036854775807.5"),     // ties to 2^63, which does not fit
+        kTwo63,                      // 2^63
+        V("9223372036854775807.5"),  // ties to 2^63, which does not fit
         Away(kTwo63),
-        V("-9223372036854775809"),      // -2^63 - 1
+        V("-9223372036854775809"),  // -2^63 - 1
         Away(-kTwo63),
-        V("1e20"),  V("-1e20"),  V("2e20"),  kLargest,  -kLargest,
-        kInfinity,  -kInfinity,  kNaN,
+        V("1e20"),
+        V("-1e20"),
+        V("2e20"),
+        kLargest,
+        -kLargest,
+        kInfinity,
+        -kInfinity,
+        kNaN,
     };
     for (const Extended& x : cases) {
         SCOPED_TRACE(testing_support::ExtendedHex(x));

@@ -39,18 +39,20 @@ TEST(DecimalSeparator, KeepsTheFirstWellFormedCharacter) {
         {"", "."},
         {",.", ","},
         {"ab", "a"},
-        {"\xD9\xAB", "\xD9\xAB"},                   // U+066B ARABIC DECIMAL SEPARATOR
+        {"\xD9\xAB", "\xD9\xAB"},  // U+066B ARABIC DECIMAL SEPARATOR
         {"\xD9\xABxyz", "\xD9\xAB"},
         {"\xE2\x80\xA4", "\xE2\x80\xA4"},           // three bytes
         {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80"},  // four bytes
         {"\xD9", "."},                              // cut short
-        {"\xD9" ",", "."},                          // lead byte without continuation
-        {"\xAB", "."},                              // lone continuation byte
+        {"\xD9"
+         ",",
+         "."},          // lead byte without continuation
+        {"\xAB", "."},  // lone continuation byte
         {"\xFF", "."},
-        {"\xC0\xAC", "."},                          // overlong ","
-        {"\xE0\x80\xAC", "."},                      // overlong ","
-        {"\xED\xA0\x80", "."},                      // a surrogate
-        {"\xF4\x90\x80\x80", "."},                  // beyond U+10FFFF
+        {"\xC0\xAC", "."},          // overlong ","
+        {"\xE0\x80\xAC", "."},      // overlong ","
+        {"\xED\xA0\x80", "."},      // a surrogate
+        {"\xF4\x90\x80\x80", "."},  // beyond U+10FFFF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.argument));

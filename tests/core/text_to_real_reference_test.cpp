@@ -40,7 +40,8 @@ TEST_F(AgainstReference, MiddlePathSingleStickyBit) {
     int failures = 0;
     for (const std::string& text : testing_support::StickyMiddlePathTexts()) {
         const std::string got = Core(text), want = Reference(text);
-        if (got != want && ++failures <= 20) ADD_FAILURE() << text << ": " << got << ", reference " << want;
+        if (got != want && ++failures <= 20)
+            ADD_FAILURE() << text << ": " << got << ", reference " << want;
     }
     EXPECT_EQ(failures, 0);
 }
@@ -55,16 +56,16 @@ TEST_F(AgainstReference, MillionCharacterTexts) {
         bool accepted;
     };
     const Long cases[] = {
-        {ones, false},                       // 10^1000000: overflow
-        {zeros + "1", true},                 // leading zeros
+        {ones, false},        // 10^1000000: overflow
+        {zeros + "1", true},  // leading zeros
         {"1" + zeros, false},
-        {"1." + ones, true},                 // a million fraction digits
-        {"0." + zeros + "1", true},          // underflows to zero
+        {"1." + ones, true},         // a million fraction digits
+        {"0." + zeros + "1", true},  // underflows to zero
         {"." + zeros + "1E499", true},
         {std::string(n, ' ') + "1" + std::string(n, ' '), true},
         {ones.substr(0, n - 1) + "x", false},  // junk at the very end
         {"1." + ones.substr(0, n - 2) + "\t", false},
-        {"1E" + zeros + "5", true},          // a million exponent zeros, then 5: 1E5
+        {"1E" + zeros + "5", true},  // a million exponent zeros, then 5: 1E5
         {"1" + std::string(n, '.'), false},
         {"4.9" + std::string(n, '9') + "E-4951", true},
     };

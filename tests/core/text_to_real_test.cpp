@@ -65,7 +65,7 @@ TEST_F(ScanningRules, AcceptedTexts) {
         {"1e-", "3FFF8000000000000000"},
         {"2e1", "4003A000000000000000"},
         {"2E+1", "4003A000000000000000"},
-        {"2e-1", "3FFCCCCCCCCCCCCCCCCD"},       // 0.2
+        {"2e-1", "3FFCCCCCCCCCCCCCCCCD"},  // 0.2
         {"1.5E2", "40069600000000000000"},
         {"15e-1", "3FFFC000000000000000"},
         {".E5", "00000000000000000000"},
@@ -82,7 +82,8 @@ TEST_F(ScanningRules, AcceptedTexts) {
         {"25.6", "4003CCCCCCCCCCCCCCCD"},
         {"0.1", "3FFBCCCCCCCCCCCCCCCD"},
         {"635.1", "40089EC6666666666666"},
-        {"103352688198711733610E27", "409B90D3F56665CCF91D"},  // a single bit below the middle path's 128 lifts it past the tie
+        {"103352688198711733610E27",
+         "409B90D3F56665CCF91D"},  // a single bit below the middle path's 128 lifts it past the tie
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -102,18 +103,66 @@ TEST_F(ScanningRules, NegativeZeroKeepsItsSign) {
 
 TEST_F(ScanningRules, RejectedTextsNameTheWholeText) {
     const std::string cases[] = {
-        "",           " ",          "   ",        "+",          "-",          "+ ",
-        "abc",        "1a",         "a1",         "\t1",        "1\t",        "\t",
-        "- 1",        "+ 1",        "1 2",        "1 .5",       "1. 5",       "1,000",
-        "1.2.3",      "1..",        "..",         "1e5e5",      "1e5.5",      "E5",
-        "e",          "+E1",        "++1",        "+-1",        "--1",        "0x10",
-        "inf",        "INF",        "nan",        "NaN",        "infinity",   "1E5000",
-        "1e+5000",    "1e-5000",    "0e9099",     "1E 5",       "1 E5",       "1E+-5",
-        "1\n",        "\n1",        "1\r",        std::string("1\0", 2),      std::string("\0" "1", 2),
+        "",
+        " ",
+        "   ",
+        "+",
+        "-",
+        "+ ",
+        "abc",
+        "1a",
+        "a1",
+        "\t1",
+        "1\t",
+        "\t",
+        "- 1",
+        "+ 1",
+        "1 2",
+        "1 .5",
+        "1. 5",
+        "1,000",
+        "1.2.3",
+        "1..",
+        "..",
+        "1e5e5",
+        "1e5.5",
+        "E5",
+        "e",
+        "+E1",
+        "++1",
+        "+-1",
+        "--1",
+        "0x10",
+        "inf",
+        "INF",
+        "nan",
+        "NaN",
+        "infinity",
+        "1E5000",
+        "1e+5000",
+        "1e-5000",
+        "0e9099",
+        "1E 5",
+        "1 E5",
+        "1E+-5",
+        "1\n",
+        "\n1",
+        "1\r",
+        std::string("1\0", 2),
+        std::string("\0"
+                    "1",
+                    2),
         "\xEF\xBC\x91",  // a full-width digit one
         "\xD9\xA1",      // an Arabic-Indic digit one
-        "1_000",      "1'000",      "\xC2\xA0" "1",  // no-break space is not a blank
-        "1\xC2\xA0",  "  1 2  ",    "1e1 1",      "1ee",  "1E+5 5",
+        "1_000",
+        "1'000",
+        "\xC2\xA0"
+        "1",  // no-break space is not a blank
+        "1\xC2\xA0",
+        "  1 2  ",
+        "1e1 1",
+        "1ee",
+        "1E+5 5",
     };
     for (const auto& text : cases) {
         SCOPED_TRACE(testing::PrintToString(text));
@@ -161,12 +210,20 @@ TEST_F(ScanningRules, OtherSeparators) {
 
     // U+066B: two bytes, matched only as a whole.
     SetDecimalSeparator("\xD9\xAB");
-    EXPECT_EQ(HexOf("16\xD9\xAB" "5"), "40038400000000000000");
+    EXPECT_EQ(HexOf("16\xD9\xAB"
+                    "5"),
+              "40038400000000000000");
     EXPECT_EQ(HexOf("\xD9\xAB"), "00000000000000000000");
     EXPECT_EQ(HexOf("-16\xD9\xAB"), "C0038000000000000000");
-    EXPECT_EQ(HexOf("2\xD9\xAB" "5e1"), "4003C800000000000000");
-    ExpectRejected("16\xD9" "5");
-    ExpectRejected("16\xAB" "5");
+    EXPECT_EQ(HexOf("2\xD9\xAB"
+                    "5e1"),
+              "4003C800000000000000");
+    ExpectRejected(
+        "16\xD9"
+        "5");
+    ExpectRejected(
+        "16\xAB"
+        "5");
     ExpectRejected("16\xD9");
     ExpectRejected("16.5");
     ExpectRejected("16,5");

@@ -81,7 +81,8 @@ TEST(TyreHeight, DocumentedCases) {
         {".", "-4611686018427387904", "100", "0", Outcome::Text, "-9.22337203685478E18"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("W='" + c.width + "' P='" + c.profile + "' D='" + c.diameter + "' sep " + c.separator);
+        SCOPED_TRACE("W='" + c.width + "' P='" + c.profile + "' D='" + c.diameter + "' sep " +
+                     c.separator);
         Outcome outcome;
         const std::string got = Calculate(c, outcome);
         EXPECT_EQ(got, c.expected);

@@ -53,8 +53,9 @@ TEST(Behaviours, ReaderRefusesWhatItCannotRead) {
         {"a gap twice", "gap\tweb\tknown\ttwice\n"},
     };
     // Each case's line follows a comment, a blank line, a behaviour and a gap of it.
-    ExpectEachRefused("behaviours_test.tsv", "# a comment\n\nknown\tA text\ngap\tweb\tknown\tonce\n",
-                      cases, ReadBehaviours);
+    ExpectEachRefused("behaviours_test.tsv",
+                      "# a comment\n\nknown\tA text\ngap\tweb\tknown\tonce\n", cases,
+                      ReadBehaviours);
 }
 
 }  // namespace

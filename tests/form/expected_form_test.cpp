@@ -27,8 +27,7 @@ const std::map<std::string, std::string> kValues = {
 
 const ExpectedControl* Find(const std::vector<ExpectedControl>& form, std::string_view name) {
     for (const ExpectedControl& control : form)
-        if (control.name == name)
-            return &control;
+        if (control.name == name) return &control;
     return nullptr;
 }
 

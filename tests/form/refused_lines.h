@@ -23,8 +23,7 @@ void ExpectEachRefused(const char* file, const std::string& head, const BadLine 
                        Read read) {
     const std::string path = ::testing::TempDir() + file;
     int line = 1;
-    for (const char c : head)
-        line += c == '\n';
+    for (const char c : head) line += c == '\n';
     const std::string where = path + ":" + std::to_string(line) + ":";
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.name);

@@ -111,8 +111,7 @@ class BehaviourTest : public QObject {
             {"separator_follows_settings", &BehaviourTest::separator_follows_settings},
         };
         for (const auto& entry : kChecks)
-            if (entry.id == id)
-                return entry.check;
+            if (entry.id == id) return entry.check;
         return nullptr;
     }
 
@@ -183,8 +182,7 @@ class BehaviourTest : public QObject {
                 QCOMPARE(menus.Seen()[0].selectedThen, box->text());
                 // Where the focus goes once the menu has closed is up to the
                 // window system; the selection stays.
-                QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(),
-                                         test_time::Ms(5000));
+                QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), test_time::Ms(5000));
                 QCOMPARE(box->selectedText(), box->text());
                 return;
             }
@@ -297,8 +295,7 @@ class BehaviourTest : public QObject {
             QCOMPARE(box.accessibleText, message);
             QVERIFY(box.alert);
             QVERIFY(box.stopIcon);
-            QCOMPARE(box.standardButtons,
-                     QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
+            QCOMPARE(box.standardButtons, QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
             QCOMPARE(box.buttonCount, 1);
             QVERIFY(box.okHasFocus);
             QVERIFY(box.labelWhole);
@@ -386,11 +383,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, id);
         const testing_support::Gap* const gap =
             table_.GapFor(id.toStdString(), "qt", QGuiApplication::platformName().toStdString());
-        if (gap)
-            QSKIP(gap->why.c_str());
+        if (gap) QSKIP(gap->why.c_str());
         const Check check = CheckOf(id.toStdString());
-        if (!check)
-            QFAIL(qPrintable("no Qt check of the behaviour " + id));
+        if (!check) QFAIL(qPrintable("no Qt check of the behaviour " + id));
         (this->*check)();
     }
 };

@@ -88,8 +88,7 @@ private:
     // Looked at once the box has finished showing itself and has been painted.
     void InspectOncePainted(shell::ErrorBox* shown, qint64 shownAfter) {
         QTimer::singleShot(0, this, [this, box = QPointer<shell::ErrorBox>(shown), shownAfter] {
-            if (!box)
-                return;
+            if (!box) return;
             if (painted_.contains(box) || clock_.elapsed() > shownAfter + test_time::Ms(30000))
                 Inspect(*box, shownAfter);
             else
@@ -124,8 +123,7 @@ private:
         seen.frame = box.frameGeometry();
         seen.screen = box.screen()->availableGeometry();
         if (owner_ && owner_->windowHandle())
-            seen.ownerTopmost =
-                owner_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+            seen.ownerTopmost = owner_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
         seen.shownAfterMs = shownAfter;
         seen.paintedAfterMs = painted_.value(&box, -1);
         seen_.append(seen);

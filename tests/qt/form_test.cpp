@@ -65,17 +65,12 @@ QString QtClassOf(const std::string& kind) {
     return QString::fromStdString(kind);
 }
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString ShownText(const QWidget* widget) {
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
-        return label->text();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return edit->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
     return {};
 }
 
@@ -89,8 +84,7 @@ class FormTest : public QObject {
 
     const ExpectedControl& Expected(const std::string& name) const {
         for (const ExpectedControl& control : expected_)
-            if (control.name == name)
-                return control;
+            if (control.name == name) return control;
         throw std::out_of_range("no " + name + " in the expected form");
     }
 
@@ -106,9 +100,7 @@ private Q_SLOTS:
         window_fixture::SetUpApplication();
     }
 
-    void init() {
-        QVERIFY(window_fixture::OpenMainWindow(form_));
-    }
+    void init() { QVERIFY(window_fixture::OpenMainWindow(form_)); }
 
     void cleanup() { form_.reset(); }
 
@@ -135,8 +127,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("alignment");
         for (const ExpectedControl& c : expected_) {
-            if (c.kind == "TForm1" || c.kind == "TTabSheet")
-                continue;  // window() and pages()
+            if (c.kind == "TForm1" || c.kind == "TTabSheet") continue;  // window() and pages()
             const int alignment = c.align == "left"     ? kLeftTop
                                   : c.align == "centre" ? kCentreTop
                                                         : kNotALabel;
@@ -162,8 +153,7 @@ private Q_SLOTS:
             const auto* label = qobject_cast<QLabel*>(control);
             QCOMPARE(int(label->alignment()), alignment);
             QVERIFY(!label->wordWrap());
-            if (!text.isEmpty())
-                QCOMPARE(label->textFormat(), Qt::PlainText);
+            if (!text.isEmpty()) QCOMPARE(label->textFormat(), Qt::PlainText);
         }
     }
 
@@ -180,8 +170,7 @@ private Q_SLOTS:
         named.sort();
         QStringList expected;
         for (const ExpectedControl& control : expected_)
-            if (control.kind != "TForm1")
-                expected << Q(control.name);
+            if (control.kind != "TForm1") expected << Q(control.name);
         expected.sort();
         QCOMPARE(named, expected);
     }
@@ -233,7 +222,8 @@ private Q_SLOTS:
     }
 
     void editBoxesAndButton() {
-        for (QLineEdit* edit : {form_->Controls().Edit1, form_->Controls().Edit2, form_->Controls().Edit3, form_->Controls().Edit4}) {
+        for (QLineEdit* edit : {form_->Controls().Edit1, form_->Controls().Edit2,
+                                form_->Controls().Edit3, form_->Controls().Edit4}) {
             QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
             QVERIFY(!edit->isReadOnly());
             QVERIFY(!edit->validator());
@@ -254,8 +244,7 @@ private Q_SLOTS:
     void noLabelTextIsCut() {
         // The labels clip, so each text must fit its label in the font used.
         for (const QLabel* label : form_->findChildren<QLabel*>()) {
-            if (label->text().isEmpty())
-                continue;
+            if (label->text().isEmpty()) continue;
             const QFontMetrics metrics(label->font());
             const QString text = label->text();
             const QRect ink = metrics.boundingRect(text);
@@ -324,8 +313,8 @@ private Q_SLOTS:
         QCOMPARE(image->pixmap().size(), QSize(130, 130));
         QVERIFY(!image->hasScaledContents());
         const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage picture = QImage(QString::fromLatin1(art::kPicturePath))
-                                   .convertToFormat(QImage::Format_RGB32);
+        const QImage picture =
+            QImage(QString::fromLatin1(art::kPicturePath)).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), QSize(129, 129));
         QCOMPARE(shown, picture.copy(0, 0, 129, 129));
     }
@@ -334,11 +323,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("accessibleName");
         QTest::addColumn<int>("role");
-        QTest::newRow("Edit1") << "Edit1" << "ШИРИНА ПОКРЫШКИ" << int(QAccessible::EditableText);
-        QTest::newRow("Edit2") << "Edit2" << "ВЫСОТА ПРОФИЛЯ" << int(QAccessible::EditableText);
-        QTest::newRow("Edit3") << "Edit3" << "ПОСАДОЧНЫЙ ДИАМЕТР" << int(QAccessible::EditableText);
-        QTest::newRow("Edit4") << "Edit4" << "ВЫСОТА ПОКРЫШКИ" << int(QAccessible::EditableText);
-        QTest::newRow("Button1") << "Button1" << "РАССЧИТАТЬ" << int(QAccessible::Button);
+        QTest::newRow("Edit1") << "Edit1"
+                               << "ШИРИНА ПОКРЫШКИ" << int(QAccessible::EditableText);
+        QTest::newRow("Edit2") << "Edit2"
+                               << "ВЫСОТА ПРОФИЛЯ" << int(QAccessible::EditableText);
+        QTest::newRow("Edit3") << "Edit3"
+                               << "ПОСАДОЧНЫЙ ДИАМЕТР" << int(QAccessible::EditableText);
+        QTest::newRow("Edit4") << "Edit4"
+                               << "ВЫСОТА ПОКРЫШКИ" << int(QAccessible::EditableText);
+        QTest::newRow("Button1") << "Button1"
+                                 << "РАССЧИТАТЬ" << int(QAccessible::Button);
     }
     void accessibleNames() {
         QFETCH(QString, name);
@@ -366,7 +360,11 @@ private Q_SLOTS:
         form_->Controls().Edit1->setText(QStringLiteral("205"));
         form_->Controls().Edit1->setFocus();
         QWindow* const native = form_->windowHandle();
-        struct Step { Qt::Key key; Qt::KeyboardModifiers modifiers; int page; };
+        struct Step {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        };
         const Step steps[] = {
             {Qt::Key_Tab, Qt::ControlModifier, 1},
             {Qt::Key_PageDown, Qt::ControlModifier, 2},

@@ -27,13 +27,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* menu = qobject_cast<QMenu*>(watched);
-        if (!menu || event->type() != QEvent::Show)
-            return false;
+        if (!menu || event->type() != QEvent::Show) return false;
         SeenMenu seen;
         for (const QAction* action : menu->actions())
             seen.actions.append(action->isSeparator() ? QString() : action->text());
-        if (box_)
-            seen.selectedThen = box_->selectedText();
+        if (box_) seen.selectedThen = box_->selectedText();
         seen_.append(seen);
         QTimer::singleShot(0, menu, &QMenu::close);
         return false;

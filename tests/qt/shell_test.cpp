@@ -29,9 +29,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
         // Qt's lower-casing reaches past ASCII; "/" is the only separator.
-        QTest::newRow("old-style name") << "/usr/bin/PROGRAM.EXE" << "Program";
-        QTest::newRow("cyrillic") << "/home/u/РАСЧЕТ ВЫСОТЫ.EXE" << "Расчет высоты";
-        QTest::newRow("backslash is part of the name") << "/x/A\\B.EXE" << "A\\b";
+        QTest::newRow("old-style name") << "/usr/bin/PROGRAM.EXE"
+                                        << "Program";
+        QTest::newRow("cyrillic") << "/home/u/РАСЧЕТ ВЫСОТЫ.EXE"
+                                  << "Расчет высоты";
+        QTest::newRow("backslash is part of the name") << "/x/A\\B.EXE"
+                                                       << "A\\b";
     }
     void titleRule() {
         QFETCH(QString, path);
@@ -48,40 +51,38 @@ private Q_SLOTS:
 
     void platformChoice_data() {
         QTest::addColumn<Env>("env");
-        QTest::addColumn<bool>("xAnswers");    // what the X server probe finds
-        QTest::addColumn<QByteArray>("asked");  // the display probed; empty: none
+        QTest::addColumn<bool>("xAnswers");        // what the X server probe finds
+        QTest::addColumn<QByteArray>("asked");     // the display probed; empty: none
         QTest::addColumn<QByteArray>("platform");  // empty: leave Qt's choice
-        QTest::newRow("X11 session")
-            << Env{{"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "x11"}} << true << QByteArray()
-            << QByteArray();
+        QTest::newRow("X11 session") << Env{{"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "x11"}} << true
+                                     << QByteArray() << QByteArray();
         QTest::newRow("X11 session, server gone: Qt says so itself")
             << Env{{"DISPLAY", ":0"}} << false << QByteArray() << QByteArray();
         QTest::newRow("Wayland with XWayland")
-            << Env{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}} << true
-            << QByteArray(":0") << QByteArray("xcb;wayland");
+            << Env{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}} << true << QByteArray(":0")
+            << QByteArray("xcb;wayland");
         QTest::newRow("Wayland session type only, XWayland")
-            << Env{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}} << true
-            << QByteArray(":1") << QByteArray("xcb;wayland");
+            << Env{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}} << true << QByteArray(":1")
+            << QByteArray("xcb;wayland");
         QTest::newRow("Wayland, DISPLAY names no server")
-            << Env{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":7"}} << false
-            << QByteArray(":7") << QByteArray("wayland");
+            << Env{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":7"}} << false << QByteArray(":7")
+            << QByteArray("wayland");
         QTest::newRow("Wayland session type only, DISPLAY names no server")
             << Env{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", "host:3.0"}} << false
             << QByteArray("host:3.0") << QByteArray("wayland");
-        QTest::newRow("Wayland without XWayland")
-            << Env{{"WAYLAND_DISPLAY", "wayland-0"}} << true << QByteArray()
-            << QByteArray("wayland");
+        QTest::newRow("Wayland without XWayland") << Env{{"WAYLAND_DISPLAY", "wayland-0"}} << true
+                                                  << QByteArray() << QByteArray("wayland");
         QTest::newRow("Wayland session type only, no DISPLAY")
             << Env{{"XDG_SESSION_TYPE", "wayland"}} << true << QByteArray()
             << QByteArray("wayland");
-        QTest::newRow("user chose Wayland")
-            << Env{{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"},
-                   {"DISPLAY", ":0"}}
-            << true << QByteArray() << QByteArray();
-        QTest::newRow("user chose offscreen")
-            << Env{{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_SESSION_TYPE", "wayland"},
-                   {"DISPLAY", ":0"}}
-            << false << QByteArray() << QByteArray();
+        QTest::newRow("user chose Wayland") << Env{{"QT_QPA_PLATFORM", "wayland"},
+                                                   {"WAYLAND_DISPLAY", "wayland-0"},
+                                                   {"DISPLAY", ":0"}}
+                                            << true << QByteArray() << QByteArray();
+        QTest::newRow("user chose offscreen") << Env{{"QT_QPA_PLATFORM", "offscreen"},
+                                                     {"XDG_SESSION_TYPE", "wayland"},
+                                                     {"DISPLAY", ":0"}}
+                                              << false << QByteArray() << QByteArray();
         QTest::newRow("nothing at all") << Env{} << true << QByteArray() << QByteArray();
     }
     void platformChoice() {

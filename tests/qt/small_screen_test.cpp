@@ -62,8 +62,7 @@ private:
     static constexpr int kGiveUpMs = 10000;
 
     void Poll() {
-        if (!watching_)
-            return;
+        if (!watching_) return;
         shell::ErrorBox& box = *watching_;
         const bool framed = box.windowHandle() && !box.windowHandle()->frameMargins().isNull();
         const QRect now = box.frameGeometry();
@@ -121,9 +120,7 @@ private Q_SLOTS:
         window_fixture::SetUpApplication();
     }
 
-    void init() {
-        QVERIFY(window_fixture::OpenMainWindow(form_));
-    }
+    void init() { QVERIFY(window_fixture::OpenMainWindow(form_)); }
 
     void cleanup() { form_.reset(); }
 
@@ -132,8 +129,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shortened");
         QTest::newRow("100 000 letters") << QString(100000, u'x') << true;
         QTest::newRow("100 000 digits, then a letter") << QString(99999, u'9') + u'x' << true;
-        QTest::newRow("a long run of words") << QString(QStringLiteral("шина ")).repeated(20000)
-                                             << true;
+        QTest::newRow("a long run of words")
+            << QString(QStringLiteral("шина ")).repeated(20000) << true;
         QTest::newRow("one short word") << QStringLiteral("abc") << false;
     }
     void boxLiesOnTheScreen() {
@@ -151,11 +148,16 @@ private Q_SLOTS:
         const SettledBox& box = boxes.Seen()[0];
         const auto where = [&box] {
             return qPrintable(QStringLiteral("frame %1,%2 %3x%4, OK %5,%6 %7x%8 on %9x%10")
-                                  .arg(box.frame.x()).arg(box.frame.y())
-                                  .arg(box.frame.width()).arg(box.frame.height())
-                                  .arg(box.okButton.x()).arg(box.okButton.y())
-                                  .arg(box.okButton.width()).arg(box.okButton.height())
-                                  .arg(box.screen.width()).arg(box.screen.height()));
+                                  .arg(box.frame.x())
+                                  .arg(box.frame.y())
+                                  .arg(box.frame.width())
+                                  .arg(box.frame.height())
+                                  .arg(box.okButton.x())
+                                  .arg(box.okButton.y())
+                                  .arg(box.okButton.width())
+                                  .arg(box.okButton.height())
+                                  .arg(box.screen.width())
+                                  .arg(box.screen.height()));
         };
         QVERIFY2(box.settled, where());
         QVERIFY2(box.screen.contains(box.frame), where());
@@ -164,7 +166,8 @@ private Q_SLOTS:
         QVERIFY(box.labelWhole);
         QVERIFY2(box.textWidth <= box.labelWidth,
                  qPrintable(QStringLiteral("text %1 px wide in a label of %2 px")
-                                .arg(box.textWidth).arg(box.labelWidth)));
+                                .arg(box.textWidth)
+                                .arg(box.labelWidth)));
         QCOMPARE(box.text.contains(QChar(0x2026)), shortened);
         QVERIFY(box.text.startsWith("'" + entry.first(std::min<qsizetype>(entry.size(), 50))));
         QVERIFY(box.text.endsWith("' is not a valid floating point value."));

@@ -95,8 +95,7 @@ private:
     // Runs `look` on the first message box once it is shown, then presses OK.
     class BoxInspector : public QObject {
     public:
-        explicit BoxInspector(std::function<void(shell::ErrorBox&)> look)
-            : look_(std::move(look)) {
+        explicit BoxInspector(std::function<void(shell::ErrorBox&)> look) : look_(std::move(look)) {
             qApp->installEventFilter(this);
         }
         ~BoxInspector() override { qApp->removeEventFilter(this); }

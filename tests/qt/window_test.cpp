@@ -33,13 +33,9 @@ class WindowTest : public QObject {
     QWidget* Focused() { return QApplication::focusWidget(); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        window_fixture::SetUpApplication();
-    }
+    void initTestCase() { window_fixture::SetUpApplication(); }
 
-    void init() {
-        QVERIFY(window_fixture::OpenMainWindow(form_));
-    }
+    void init() { QVERIFY(window_fixture::OpenMainWindow(form_)); }
 
     void cleanup() { form_.reset(); }
 
@@ -59,8 +55,8 @@ private Q_SLOTS:
 
     void focusStartsOnTheTabStripThenFollowsTabOrder() {
         QCOMPARE(Focused(), Ui().PageControl1->tabBar());
-        const QList<QWidget*> order{Ui().Edit1, Ui().Edit2, Ui().Edit3, Ui().Button1,
-                                    Ui().Edit4, Ui().PageControl1->tabBar()};
+        const QList<QWidget*> order{Ui().Edit1,   Ui().Edit2, Ui().Edit3,
+                                    Ui().Button1, Ui().Edit4, Ui().PageControl1->tabBar()};
         for (QWidget* next : order) {
             Press(Qt::Key_Tab);
             QCOMPARE(Focused(), next);

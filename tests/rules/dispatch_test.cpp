@@ -25,7 +25,8 @@ TEST(Dispatch, WhatLeavesTheHandlerIsShownOnce) {
     const Case cases[] = {
         {"returns", [] { ++runs; }, {}},
         {"std::exception", [] { throw std::runtime_error("boom"); }, {"boom"}},
-        {"own exception", [] { throw calculation::EInvalidOp(); },
+        {"own exception",
+         [] { throw calculation::EInvalidOp(); },
          {"Invalid floating point operation"}},
         {"not an exception", [] { throw 42; }, {"Unknown exception"}},
     };

@@ -76,8 +76,7 @@ TEST(ErrorText, BoxTextKeepsShortMessagesWhole) {
     EXPECT_EQ(rules::ErrorBoxText(error), expected);
     EXPECT_EQ(rules::ErrorBoxText(std::runtime_error("Unknown exception")), u"Unknown exception.");
     EXPECT_EQ(rules::ErrorBoxText(calculation::EOverflow()), u"Floating point overflow.");
-    EXPECT_EQ(rules::ErrorBoxText(calculation::EInvalidOp()),
-              u"Invalid floating point operation.");
+    EXPECT_EQ(rules::ErrorBoxText(calculation::EInvalidOp()), u"Invalid floating point operation.");
 }
 
 // The bound in plain numbers, not through the constant: a box shows up to 200
@@ -99,7 +98,8 @@ TEST(ErrorText, BoxTextBoundIsTwoHundredUnits) {
 }
 
 TEST(ErrorText, BoxTextReadsTheMessageAsUtf8) {
-    EXPECT_EQ(rules::ErrorBoxText(calculation::EConvertError("'ширина' is not a valid floating point value")),
+    EXPECT_EQ(rules::ErrorBoxText(
+                  calculation::EConvertError("'ширина' is not a valid floating point value")),
               u"'ширина' is not a valid floating point value.");
     EXPECT_EQ(rules::ErrorBoxText(std::runtime_error("Сбой")), u"Сбой.");
 }

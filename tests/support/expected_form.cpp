@@ -10,8 +10,7 @@ namespace testing_support {
 namespace {
 
 int Pixels(const std::string& field) {
-    if (field == "-")
-        return ExpectedControl::kToolkits;
+    if (field == "-") return ExpectedControl::kToolkits;
     int value = 0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (error != std::errc() || end != field.data() + field.size() || field.empty())
@@ -24,15 +23,13 @@ std::string Filled(const std::string& text, const std::map<std::string, std::str
     std::size_t at = 0;
     for (;;) {
         const std::size_t open = text.find('{', at);
-        if (open == std::string::npos)
-            return filled + text.substr(at);
+        if (open == std::string::npos) return filled + text.substr(at);
         const std::size_t close = text.find('}', open);
         if (close == std::string::npos)
             throw std::invalid_argument("an unclosed { in \"" + text + "\"");
         const std::string key = text.substr(open + 1, close - open - 1);
         const auto value = values.find(key);
-        if (value == values.end())
-            throw std::invalid_argument("no value for {" + key + "}");
+        if (value == values.end()) throw std::invalid_argument("no value for {" + key + "}");
         filled += text.substr(at, open - at) + value->second;
         at = close + 1;
     }

@@ -30,10 +30,14 @@ inline calculation::Extended ExtendedFromHex(const std::string& hex) {
 inline calculation::Extended ApplyOperator(char op, const calculation::Extended& a,
                                            const calculation::Extended& b) {
     switch (op) {
-        case '*': return a * b;
-        case '/': return a / b;
-        case '+': return a + b;
-        default: return a - b;
+    case '*':
+        return a * b;
+    case '/':
+        return a / b;
+    case '+':
+        return a + b;
+    default:
+        return a - b;
     }
 }
 

@@ -78,8 +78,10 @@ inline std::vector<RawOperation> StickyOperations() {
     };
 
     const int centres[] = {0x3FFF, 0x0088, 0x7FFB};
-    const std::uint64_t larger[] = {kTop, kTop | 1, ~std::uint64_t{0}, kTop | (kTop >> 1), 0 /* random */};
-    const std::uint64_t smaller[] = {kTop | 1, kTop, ~std::uint64_t{0}, kTop | (kTop >> 1) | 1, kTop | 3};
+    const std::uint64_t larger[] = {kTop, kTop | 1, ~std::uint64_t{0}, kTop | (kTop >> 1),
+                                    0 /* random */};
+    const std::uint64_t smaller[] = {kTop | 1, kTop, ~std::uint64_t{0}, kTop | (kTop >> 1) | 1,
+                                     kTop | 3};
     for (const int centre : centres) {
         for (const std::uint64_t chosen : larger) {
             for (const std::uint64_t mb : smaller) {
@@ -87,7 +89,8 @@ inline std::vector<RawOperation> StickyOperations() {
                     const std::uint64_t ma = chosen != 0 ? chosen : r.Next() | kTop;
                     const int ea = centre - 3 + r.Below(4);
                     for (const char op : {'+', '-'}) {
-                        for (const std::uint16_t bSign : {std::uint16_t{0}, std::uint16_t{0x8000}}) {
+                        for (const std::uint16_t bSign :
+                             {std::uint16_t{0}, std::uint16_t{0x8000}}) {
                             const RawExtended big = with(r.Below(4) == 0 ? 0x8000 : 0, ea, ma);
                             const RawExtended small = with(bSign, ea - distance, mb);
                             // Now and then the larger operand second.
@@ -118,7 +121,8 @@ inline std::vector<RawOperation> StickyOperations() {
     for (const int centre : centres) {
         for (int j = 0; j < 63; ++j) {
             for (const bool above : {true, false}) {
-                const Wide tail = above ? kTop + (std::uint64_t{1} << j) : kTop - (std::uint64_t{1} << j);
+                const Wide tail =
+                    above ? kTop + (std::uint64_t{1} << j) : kTop - (std::uint64_t{1} << j);
                 for (int tries = 0; tries < 200; ++tries) {
                     const std::uint64_t mb = r.Next() | kTop | 1;
                     const auto ma = static_cast<std::uint64_t>(tail * InverseOdd(mb));
@@ -146,10 +150,11 @@ inline std::vector<RawOperation> StickyOperations() {
             const auto sWide = static_cast<Wide>(static_cast<std::uint64_t>(s < 0 ? -s : s));
             for (int tries = 0; tries < 400; ++tries) {
                 const std::uint64_t mb = r.Next() | kTop | 1;
-                const auto c = static_cast<std::uint64_t>((s < 0 ? 0 - sWide : sWide) * InverseOdd(mb));
+                const auto c =
+                    static_cast<std::uint64_t>((s < 0 ? 0 - sWide : sWide) * InverseOdd(mb));
                 const Wide product = static_cast<Wide>(mb) * c;
                 if (s > 0 ? product < sWide : product + sWide < product) continue;  // would wrap
-                const Wide x = s > 0 ? product - sWide : product + sWide;       // a multiple of 2^64
+                const Wide x = s > 0 ? product - sWide : product + sWide;  // a multiple of 2^64
                 Wide ma = Wide{mb} + (x >> 64);
                 if (half) {
                     if (ma % 2 != 0) continue;
@@ -160,7 +165,8 @@ inline std::vector<RawOperation> StickyOperations() {
                 // [1, 2); one less in (1/2, 1).
                 const int t = target(centre) - 0x3FFF + (half ? 1 : 0);
                 const int ea = 0x3FFF + t / 2 - 1 + r.Below(3);
-                cases.push_back({'/', with(sign(), ea, static_cast<std::uint64_t>(ma)), with(sign(), ea - t, mb)});
+                cases.push_back({'/', with(sign(), ea, static_cast<std::uint64_t>(ma)),
+                                 with(sign(), ea - t, mb)});
                 break;
             }
         }
@@ -194,7 +200,7 @@ inline std::vector<std::string> StickyMiddlePathTexts() {
     Random r(3838);
     std::vector<std::string> texts;
     const Wide min = static_cast<Wide>(10000000000000000000ull);  // 10^19
-    const Wide max = min * min;                                    // 10^38
+    const Wide max = min * min;                                   // 10^38
     for (int e = 1; e <= 27; ++e) {
         Wide pow5 = 1;
         for (int k = 0; k < e; ++k) pow5 *= 5;
@@ -217,14 +223,16 @@ inline std::vector<std::string> StickyMiddlePathTexts() {
                 if (j < 0 || j >= m) continue;
                 for (const bool above : {true, false}) {
                     const Wide modulus = Wide{1} << (m + 1);
-                    const Wide tail = above ? (Wide{1} << m) + (Wide{1} << j) : (Wide{1} << m) - (Wide{1} << j);
+                    const Wide tail =
+                        above ? (Wide{1} << m) + (Wide{1} << j) : (Wide{1} << m) - (Wide{1} << j);
                     const Wide d0 = LowBits(tail * inverse, m + 1);
                     if (high < d0) continue;
                     const Wide first = low <= d0 ? 0 : (low - d0 + modulus - 1) / modulus;
                     const Wide last = (high - d0) / modulus;
                     if (first > last) continue;
                     const Wide span = last - first + 1;
-                    const Wide pick = first + ((static_cast<Wide>(r.Next()) << 64) | r.Next()) % span;
+                    const Wide pick =
+                        first + ((static_cast<Wide>(r.Next()) << 64) | r.Next()) % span;
                     const std::string digits = Decimal(d0 + pick * modulus);
                     std::string text = digits + (r.Below(2) ? "E" : "e") + std::to_string(e);
                     if (r.Below(3) == 0) {
@@ -232,7 +240,8 @@ inline std::vector<std::string> StickyMiddlePathTexts() {
                         const int point = 1 + r.Below(static_cast<int>(digits.size()) - 1);
                         const int shifted = e + static_cast<int>(digits.size()) - point;
                         text = digits.substr(0, static_cast<std::size_t>(point)) + "." +
-                               digits.substr(static_cast<std::size_t>(point)) + "E" + std::to_string(shifted);
+                               digits.substr(static_cast<std::size_t>(point)) + "E" +
+                               std::to_string(shifted);
                     }
                     texts.push_back(text);
                 }

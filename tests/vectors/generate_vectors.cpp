@@ -208,7 +208,8 @@ long double Read(const std::string& text, const std::string& separator) {
 // General format, 15 significant digits, for a whole number.
 std::string WholeText(std::int64_t h, const std::string& separator) {
     if (h == 0) return "0";
-    const std::uint64_t magnitude = h < 0 ? 0 - static_cast<std::uint64_t>(h) : static_cast<std::uint64_t>(h);
+    const std::uint64_t magnitude =
+        h < 0 ? 0 - static_cast<std::uint64_t>(h) : static_cast<std::uint64_t>(h);
     const std::string sign = h < 0 ? "-" : "";
     std::string digits = std::to_string(magnitude);
     if (digits.size() <= 15) return sign + digits;
@@ -217,7 +218,8 @@ std::string WholeText(std::int64_t h, const std::string& separator) {
     digits.resize(15);
     if (up) {
         int i = 14;
-        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+            digits[static_cast<std::size_t>(i--)] = '0';
         if (i < 0) {
             digits.insert(digits.begin(), '1');
             digits.pop_back();
@@ -284,10 +286,18 @@ public:
         volatile long double b = FromBits(c.b.signAndExponent, c.b.significand);
         long double r;
         switch (c.op) {
-            case '*': r = a * b; break;
-            case '/': r = a / b; break;
-            case '+': r = a + b; break;
-            default: r = a - b; break;
+        case '*':
+            r = a * b;
+            break;
+        case '/':
+            r = a / b;
+            break;
+        case '+':
+            r = a + b;
+            break;
+        default:
+            r = a - b;
+            break;
         }
         char operands[48];
         std::snprintf(operands, sizeof operands, "%04X%016" PRIX64 "\t%04X%016" PRIX64,
@@ -311,7 +321,8 @@ std::string Number(Random& r, const std::string& separator, int mantissa, int lo
     const int sign = r.Below(4);
     if (sign == 1) s += '-';
     if (sign == 2) s += '+';
-    if (r.OneIn(4)) s += std::string(static_cast<std::size_t>(r.Between(1, 3)), '0');  // leading zeros
+    if (r.OneIn(4))
+        s += std::string(static_cast<std::size_t>(r.Between(1, 3)), '0');  // leading zeros
     const int point = r.Below(static_cast<int>(digits.size()) + 2);
     if (point <= static_cast<int>(digits.size())) {
         digits.insert(static_cast<std::size_t>(point), separator);
@@ -338,8 +349,9 @@ std::string Blanks(Random& r, std::string s) {
 
 // One random change that usually breaks the grammar.
 std::string Break(Random& r, std::string s, const std::string& separator) {
-    static const char* const kJunk[] = {" ", "\t", "x", "e", "E", "+", "-", ".", ",", "'", "0x",
-                                        "inf", "nan", "\xC2\xA0", "\xD9\xAB", "1 2", "e+"};
+    static const char* const kJunk[] = {" ",   "\t",       "x",        "e",   "E",  "+",
+                                        "-",   ".",        ",",        "'",   "0x", "inf",
+                                        "nan", "\xC2\xA0", "\xD9\xAB", "1 2", "e+"};
     const std::string junk = r.OneIn(5) ? separator : kJunk[r.Below(std::size(kJunk))];
     const std::size_t at = static_cast<std::size_t>(r.Below(static_cast<int>(s.size()) + 1));
     if (r.OneIn(4) && !s.empty()) {
@@ -353,17 +365,80 @@ std::string Break(Random& r, std::string s, const std::string& separator) {
 void Texts(Writer& out, Random& r) {
     // The grammar's corners, with every separator.
     static const char* const kFixed[] = {
-        "", " ", "  ", "0", "-0", "+0", "00000", "S", "-S", "+S", " S ", "S5", "5S", "-S5",
-        "1E", "1E+", "1e-", "2e1", "1E500", "1E5000", "1e-500", "1e-5000", "0e9099", "1e499",
-        "1e0499", "1e00000000000000000000000000000001", "E5", "-E5", "SE5", "+", "-", "--1",
-        "+-1", "- 1", "1 000", "1\t", "\t1", " 1 ", "1  ", "1S2S3", "1,000S5", "1e5S5",
-        "1e 5", "1 e5", "0x10", "inf", "INF", "nan", "1e+-5", "16S5", "205", "185", "-205",
-        "999999999999999999999", "18446744073709551615", "18446744073709551616",
-        "9223372036854775807", "9223372036854775808", "12345678901234567890123456789",
-        "1E-4951", "3E-4951", "4E-4951", "1E-4952", "1.18973149535723176502E4932",
-        "1.18973149535723176508575932662800702E4932", "1.18973149535723176509E4932",
-        "1.2E4932", "1E4933", "3.36210314311209350626E-4932", "3.3621031431120935062E-4932",
-        "0S000000000000000000000000000000000000000000001", "1\xD9", "\xD9\xAB", "\xD9\xAB\x35" /* U+066B, then 5 */,
+        "",
+        " ",
+        "  ",
+        "0",
+        "-0",
+        "+0",
+        "00000",
+        "S",
+        "-S",
+        "+S",
+        " S ",
+        "S5",
+        "5S",
+        "-S5",
+        "1E",
+        "1E+",
+        "1e-",
+        "2e1",
+        "1E500",
+        "1E5000",
+        "1e-500",
+        "1e-5000",
+        "0e9099",
+        "1e499",
+        "1e0499",
+        "1e00000000000000000000000000000001",
+        "E5",
+        "-E5",
+        "SE5",
+        "+",
+        "-",
+        "--1",
+        "+-1",
+        "- 1",
+        "1 000",
+        "1\t",
+        "\t1",
+        " 1 ",
+        "1  ",
+        "1S2S3",
+        "1,000S5",
+        "1e5S5",
+        "1e 5",
+        "1 e5",
+        "0x10",
+        "inf",
+        "INF",
+        "nan",
+        "1e+-5",
+        "16S5",
+        "205",
+        "185",
+        "-205",
+        "999999999999999999999",
+        "18446744073709551615",
+        "18446744073709551616",
+        "9223372036854775807",
+        "9223372036854775808",
+        "12345678901234567890123456789",
+        "1E-4951",
+        "3E-4951",
+        "4E-4951",
+        "1E-4952",
+        "1.18973149535723176502E4932",
+        "1.18973149535723176508575932662800702E4932",
+        "1.18973149535723176509E4932",
+        "1.2E4932",
+        "1E4933",
+        "3.36210314311209350626E-4932",
+        "3.3621031431120935062E-4932",
+        "0S000000000000000000000000000000000000000000001",
+        "1\xD9",
+        "\xD9\xAB",
+        "\xD9\xAB\x35" /* U+066B, then 5 */,
     };
     for (const std::string& separator : kSeparators) {
         for (const std::string pattern : kFixed) {
@@ -404,7 +479,8 @@ void Texts(Writer& out, Random& r) {
             significand |= std::uint64_t{1} << 63;
         }
         char text[64];
-        std::snprintf(text, sizeof text, "%.*Le", r.Between(16, 24), FromBits(exponent, significand));
+        std::snprintf(text, sizeof text, "%.*Le", r.Between(16, 24),
+                      FromBits(exponent, significand));
         out.Text(".", text);
     }
     // Exact halfway points between neighbours, and a hair either side of
@@ -414,15 +490,16 @@ void Texts(Writer& out, Random& r) {
     std::vector<long double> lows;
     for (int i = 0; i < 60; ++i) {
         const std::uint64_t significand = r.Next() | (std::uint64_t{1} << 63);
-        lows.push_back(FromBits(static_cast<std::uint16_t>(0x3FFF + r.Between(-40, 70)), significand));
+        lows.push_back(
+            FromBits(static_cast<std::uint16_t>(0x3FFF + r.Between(-40, 70)), significand));
     }
     for (int i = 0; i < 12; ++i) lows.push_back(FromBits(0, r.Next() >> r.Between(1, 63)));
-    lows.push_back(FromBits(0, 0));                                // zero and the least subnormal
+    lows.push_back(FromBits(0, 0));  // zero and the least subnormal
     lows.push_back(FromBits(0, 1));
-    lows.push_back(FromBits(0, 0x7FFFFFFFFFFFFFFFull));            // greatest subnormal
-    lows.push_back(FromBits(1, 0x8000000000000000ull));            // least normal
+    lows.push_back(FromBits(0, 0x7FFFFFFFFFFFFFFFull));  // greatest subnormal
+    lows.push_back(FromBits(1, 0x8000000000000000ull));  // least normal
     lows.push_back(FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFEull));
-    lows.push_back(FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFFull));       // greatest finite
+    lows.push_back(FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFFull));  // greatest finite
     for (std::size_t i = 0; i < lows.size(); ++i) {
         const long double low = lows[i];
         const Decimal a = low == 0 ? Decimal{"0", 0} : Exact(low);
@@ -446,15 +523,36 @@ void Texts(Writer& out, Random& r) {
 void Calculations(Writer& out, Random& r) {
     // The cases everyone checks, with each separator.
     static const char* const kFixed[][3] = {
-        {"0", "0", "0"}, {"205", "55", "16"}, {"185", "65", "10"}, {"195", "65", "15"},
-        {"235", "75", "15"}, {"205", "55", "16S5"}, {"205", "55", "16.5"}, {" 205 ", "55", "16"},
-        {"", "55", "16"}, {"205", "", "16"}, {"205", "55", ""}, {"-205", "55", "16"},
-        {"0", "0", "-1"}, {"x", "55", "y"}, {"x", "55", "1E4931"}, {"1E20", "100", "0"},
-        {"1E15", "50", "0"}, {"1S5E15", "50", "0"}, {"9223372036854775807", "100", "0"},
-        {"-9223372036854775808", "50", "0"}, {"4611686018427387904", "100", "0"},
-        {"1E2500", "1E2500", "0"}, {"1E2466", "1E2466", "0"}, {"0", "0", "4.6474E4930"},
-        {"1E4930", "1", "4.6E4930"}, {"1E4930", "10", "4.6E4930"}, {"1E-4951", "1", "0"},
-        {"-0", "5", "0"}, {"1E5000", "1", "1"}, {"1", "1", "1E5000"},
+        {"0", "0", "0"},
+        {"205", "55", "16"},
+        {"185", "65", "10"},
+        {"195", "65", "15"},
+        {"235", "75", "15"},
+        {"205", "55", "16S5"},
+        {"205", "55", "16.5"},
+        {" 205 ", "55", "16"},
+        {"", "55", "16"},
+        {"205", "", "16"},
+        {"205", "55", ""},
+        {"-205", "55", "16"},
+        {"0", "0", "-1"},
+        {"x", "55", "y"},
+        {"x", "55", "1E4931"},
+        {"1E20", "100", "0"},
+        {"1E15", "50", "0"},
+        {"1S5E15", "50", "0"},
+        {"9223372036854775807", "100", "0"},
+        {"-9223372036854775808", "50", "0"},
+        {"4611686018427387904", "100", "0"},
+        {"1E2500", "1E2500", "0"},
+        {"1E2466", "1E2466", "0"},
+        {"0", "0", "4.6474E4930"},
+        {"1E4930", "1", "4.6E4930"},
+        {"1E4930", "10", "4.6E4930"},
+        {"1E-4951", "1", "0"},
+        {"-0", "5", "0"},
+        {"1E5000", "1", "1"},
+        {"1", "1", "1E5000"},
     };
     for (const std::string& separator : kSeparators) {
         for (const auto& c : kFixed) {
@@ -514,24 +612,31 @@ void Calculations(Writer& out, Random& r) {
         std::string w = i % 2 ? std::to_string(big) : std::to_string(twice ? nearTop / 2 : nearTop);
         if (r.OneIn(3)) w = "-" + w;
         if (r.OneIn(4)) w += separator + r.Digits(r.Between(1, 4));
-        out.Calc(separator, w, twice ? "100" : "50", r.OneIn(3) ? std::to_string(r.Between(0, 30)) : "0");
+        out.Calc(separator, w, twice ? "100" : "50",
+                 r.OneIn(3) ? std::to_string(r.Between(0, 30)) : "0");
     }
     // Around the overflow thresholds: d * 25.6 (d near 4.6474E4930), w * p
     // (near 1.19E4932) and the sum u + t.
     for (int i = 0; i < 150; ++i) {
         const std::string& separator = kSeparators[i % 2];
         const std::string dTail = r.Digits(r.Between(0, 20));
-        const std::string d = "4" + separator + "647" + std::to_string(r.Between(30, 45)) + dTail + "E4930";
+        const std::string d =
+            "4" + separator + "647" + std::to_string(r.Between(30, 45)) + dTail + "E4930";
         const std::string wTail = r.Digits(r.Between(0, 20));
-        const std::string w = "1" + separator + "0" + std::to_string(r.Between(90, 99)) + wTail + "E2466";
+        const std::string w =
+            "1" + separator + "0" + std::to_string(r.Between(90, 99)) + wTail + "E2466";
         switch (i % 3) {
-            case 0: out.Calc(separator, "x", "1", d); break;
-            case 1: out.Calc(separator, w, w, "0"); break;
-            default: {
-                const std::string p = std::to_string(r.Between(1, 2000));
-                out.Calc(separator, r.OneIn(2) ? "1E4929" : "-1E4929", p, d);
-                break;
-            }
+        case 0:
+            out.Calc(separator, "x", "1", d);
+            break;
+        case 1:
+            out.Calc(separator, w, w, "0");
+            break;
+        default: {
+            const std::string p = std::to_string(r.Between(1, 2000));
+            out.Calc(separator, r.OneIn(2) ? "1E4929" : "-1E4929", p, d);
+            break;
+        }
         }
     }
 }

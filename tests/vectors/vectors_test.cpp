@@ -78,7 +78,8 @@ TEST(Vectors, EveryTextAndCalculationGivesTheRecordedResult) {
     int mismatches = 0;
     // Each kind of record must be present, so that none of the branches
     // below goes untried.
-    int accepted = 0, rejected = 0, heights = 0, overflows = 0, invalid = 0, badTexts = 0, operations = 0;
+    int accepted = 0, rejected = 0, heights = 0, overflows = 0, invalid = 0, badTexts = 0,
+        operations = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
         const auto f = Fields(line);
@@ -87,25 +88,29 @@ TEST(Vectors, EveryTextAndCalculationGivesTheRecordedResult) {
         std::string expected;
         if (f[0] == "text" || f[0] == "calc") calculation::SetDecimalSeparator(Unescape(f[1]));
         if (f[0] == "oper" && f.size() == 7 && f[1].size() == 1) {
-            got = "=\t" + Image(testing_support::ApplyOperator(f[1][0], testing_support::ExtendedFromHex(f[2]),
-                                                          testing_support::ExtendedFromHex(f[3])));
+            got = "=\t" + Image(testing_support::ApplyOperator(
+                              f[1][0], testing_support::ExtendedFromHex(f[2]),
+                              testing_support::ExtendedFromHex(f[3])));
             expected = f[4] + "\t" + f[5] + "\t" + f[6];
             ++operations;
         } else if (f[0] == "text" && f.size() >= 5) {
             const std::string text = Unescape(f[2]);
             got = Outcome([&] { return Image(calculation::TextToReal(text)); });
-            expected = f[3] + "\t" + (f[3] == "=" ? f[4] + "\t" + f.at(5) : f[4] + "\t" + Unescape(f.at(5)));
+            expected = f[3] + "\t" +
+                       (f[3] == "=" ? f[4] + "\t" + f.at(5) : f[4] + "\t" + Unescape(f.at(5)));
             (f[3] == "=" ? accepted : rejected)++;
         } else if (f[0] == "calc" && f.size() >= 7) {
             const std::string w = Unescape(f[2]), p = Unescape(f[3]), d = Unescape(f[4]);
             got = Outcome([&] { return calculation::CalculateTyreHeight(w, p, d); });
-            expected = f[5] == "=" ? "=\t" + Unescape(f[6]) : "!\t" + f[6] + "\t" + Unescape(f.at(7));
+            expected =
+                f[5] == "=" ? "=\t" + Unescape(f[6]) : "!\t" + f[6] + "\t" + Unescape(f.at(7));
             if (f[5] == "=") ++heights;
             if (f[5] == "!" && f[6] == "EOverflow") ++overflows;
             if (f[5] == "!" && f[6] == "EInvalidOp") ++invalid;
             if (f[5] == "!" && f[6] == "EConvertError") ++badTexts;
         } else {
-            FAIL() << "line " << lineNumber << " is neither a text, a calculation nor an operation: " << line;
+            FAIL() << "line " << lineNumber
+                   << " is neither a text, a calculation nor an operation: " << line;
         }
         if (got != expected) {
             // The first few in full; a broken platform would fail them all.

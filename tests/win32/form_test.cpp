@@ -29,14 +29,11 @@ testing_support::ExpectedControl Expected(const std::string& name) {
                                         {"author", TYREHEIGHT_FORM_AUTHOR},
                                         {"place", TYREHEIGHT_FORM_PLACE},
                                         {"email", TYREHEIGHT_FORM_EMAIL}}))
-        if (control.name == name)
-            return control;
+        if (control.name == name) return control;
     throw std::out_of_range("no " + name + " in the expected form");
 }
 
-void RunHandler(const rules::Handler& handler) {
-    handler();
-}
+void RunHandler(const rules::Handler& handler) { handler(); }
 
 BOOL CALLBACK AddChild(HWND child, LPARAM data) {
     reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
@@ -52,8 +49,7 @@ bool HasGlyphs(HFONT font, const std::wstring& text) {
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     for (WORD index : indices)
-        if (index == 0xFFFF)
-            return false;
+        if (index == 0xFFFF) return false;
     return got == text.size();
 }
 
@@ -67,13 +63,13 @@ TEST(FormFont, ControlsGetTheNamedFaceWhereItShowsCyrillic) {
     std::vector<HWND> children;
     EnumChildWindows(form.Handle(), AddChild, reinterpret_cast<LPARAM>(&children));
     ASSERT_FALSE(children.empty());
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(form.Control("Label1"), WM_GETFONT, 0, 0));
+    const auto font =
+        reinterpret_cast<HFONT>(SendMessageW(form.Control("Label1"), WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     for (HWND child : children) {
         wchar_t name[64] = {};
         GetClassNameW(child, name, 64);
-        if (lstrcmpW(name, L"TTabSheet") == 0)
-            continue;
+        if (lstrcmpW(name, L"TTabSheet") == 0) continue;
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), font)
             << "a control of class " << testing::PrintToString(std::wstring(name));
     }
@@ -91,7 +87,8 @@ TEST(FormFont, ControlsGetTheNamedFaceWhereItShowsCyrillic) {
 // the height of its characters, not of its cells, which would make them smaller.
 TEST(FormFont, LettersAreElevenPixelsHigh) {
     TForm1 form(nullptr, RunHandler);
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(form.Control("Label1"), WM_GETFONT, 0, 0));
+    const auto font =
+        reinterpret_cast<HFONT>(SendMessageW(form.Control("Label1"), WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     LOGFONTW asked{};
     ASSERT_EQ(GetObjectW(font, sizeof asked, &asked), static_cast<int>(sizeof asked));
@@ -106,8 +103,8 @@ TEST(FormFont, LettersAreElevenPixelsHigh) {
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     std::printf("%ls: cell %ld px, letters %ld px; the first label's text %ld x %ld px\n",
-                FaceOf(font).c_str(), metrics.tmHeight, metrics.tmHeight - metrics.tmInternalLeading,
-                extent.cx, extent.cy);
+                FaceOf(font).c_str(), metrics.tmHeight,
+                metrics.tmHeight - metrics.tmInternalLeading, extent.cx, extent.cy);
     EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 11);
 }
 
@@ -142,8 +139,7 @@ TEST(Form, AboutPictureIsDecodedWhenFirstDrawn) {
     SendMessageW(GetParent(image), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
     std::set<COLORREF> colours;
     for (int y = 0; y < box.bottom; y += 4)
-        for (int x = 0; x < box.right; x += 4)
-            colours.insert(GetPixel(dc, x, y));
+        for (int x = 0; x < box.right; x += 4) colours.insert(GetPixel(dc, x, y));
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
@@ -166,7 +162,8 @@ TEST(SeparatorFollowsSettings, ReadAgainWhenTheRegionalSettingsChange) {
     ASSERT_NE(application.Handle(), nullptr);
 
     ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, comma ? L"." : L","));
-    SendMessageW(application.Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"));
+    SendMessageW(application.Handle(), WM_SETTINGCHANGE, 0,
+                 reinterpret_cast<LPARAM>(L"Environment"));
     const std::string afterOther = calculation::DecimalSeparator();
     SendMessageW(application.Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
     const std::string afterIntl = calculation::DecimalSeparator();
@@ -174,8 +171,10 @@ TEST(SeparatorFollowsSettings, ReadAgainWhenTheRegionalSettingsChange) {
     SendMessageW(application.Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
 
     EXPECT_EQ(afterOther, before) << "read again on a notice of other settings";
-    EXPECT_EQ(afterIntl, comma ? "." : ",") << "not read again on the notice of the regional settings";
-    EXPECT_EQ(calculation::DecimalSeparator(), before) << "not read again after the settings were restored";
+    EXPECT_EQ(afterIntl, comma ? "." : ",")
+        << "not read again on the notice of the regional settings";
+    EXPECT_EQ(calculation::DecimalSeparator(), before)
+        << "not read again after the settings were restored";
 }
 
 }  // namespace

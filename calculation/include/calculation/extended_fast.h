@@ -51,8 +51,9 @@ inline Rounded RoundToNearestEven(std::uint64_t kept, bool roundBit, bool sticky
 inline Extended RoundFast(std::uint64_t sign, std::int64_t e, std::uint64_t kept, bool roundBit,
                           bool sticky) {
     const Rounded r = RoundToNearestEven(kept, roundBit, sticky);
-    return Extended::FromBits(static_cast<std::uint16_t>(sign | static_cast<std::uint64_t>(e + r.carry)),
-                              r.significand | (r.carry << 63));
+    return Extended::FromBits(
+        static_cast<std::uint16_t>(sign | static_cast<std::uint64_t>(e + r.carry)),
+        r.significand | (r.carry << 63));
 }
 
 // ma / mb for two significands with bit 63 set, a value in (1/2, 2), from one
@@ -116,9 +117,12 @@ inline Extended operator/(Extended a, Extended b) {
                                Extended::kExponentBias - (one ? 0 : 1);
         if (detail::FastExponent(e)) {
             const std::uint64_t sign = (a.SignAndExponent() ^ b.SignAndExponent()) & 0x8000u;
-            if (one) return detail::RoundFast(sign, e, Extended::kIntegerBit | (q >> 1), (q & 1) != 0, remainder != 0);
+            if (one)
+                return detail::RoundFast(sign, e, Extended::kIntegerBit | (q >> 1), (q & 1) != 0,
+                                         remainder != 0);
             const std::uint64_t rest = mb - remainder;
-            return detail::RoundFast(sign, e, q, remainder >= rest, remainder != 0 && remainder != rest);
+            return detail::RoundFast(sign, e, q, remainder >= rest,
+                                     remainder != 0 && remainder != rest);
         }
     }
     return detail::DivideGeneral(a, b);
@@ -150,7 +154,8 @@ inline bool AddSameSignFast(Extended a, Extended b, Extended& result) {
         // Carried out of 64 bits: one bit more, the sum's last bit rounds.
         const std::int64_t e = static_cast<std::int64_t>(ea) + 1;
         if (!FastExponent(e)) return false;
-        result = RoundFast(sign, e, (sum >> 1) | Extended::kIntegerBit, (sum & 1) != 0, smallLow != 0);
+        result =
+            RoundFast(sign, e, (sum >> 1) | Extended::kIntegerBit, (sum & 1) != 0, smallLow != 0);
     }
     return true;
 }

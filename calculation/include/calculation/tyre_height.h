@@ -14,8 +14,7 @@ namespace calculation {
 // The first failing step throws and nothing after it runs: EConvertError for
 // a bad text, EOverflow for a step whose result leaves the extended range,
 // EInvalidOp when H does not fit 64 bits.
-std::string CalculateTyreHeight(const std::string& widthText,
-                                const std::string& profileText,
+std::string CalculateTyreHeight(const std::string& widthText, const std::string& profileText,
                                 const std::string& diameterText);
 
 }  // namespace calculation

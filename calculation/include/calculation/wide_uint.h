@@ -17,7 +17,8 @@ struct U128 {
     std::uint64_t low = 0;
 
     constexpr U128() = default;
-    constexpr U128(std::uint64_t value) : low(value) {}  // NOLINT: widening, like the built-in types
+    constexpr U128(std::uint64_t value)
+        : low(value) {}  // NOLINT: widening, like the built-in types
     constexpr U128(std::uint64_t highWord, std::uint64_t lowWord) : high(highWord), low(lowWord) {}
 
     constexpr bool IsZero() const { return (high | low) == 0; }

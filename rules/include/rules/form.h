@@ -21,18 +21,14 @@ struct ControlRole {
 };
 
 inline constexpr ControlRole kControlRoles[] = {
-    {Role::Width, "Edit1"},
-    {Role::Profile, "Edit2"},
-    {Role::Diameter, "Edit3"},
-    {Role::Height, "Edit4"},
-    {Role::Calculate, "Button1"},
+    {Role::Width, "Edit1"},  {Role::Profile, "Edit2"},     {Role::Diameter, "Edit3"},
+    {Role::Height, "Edit4"}, {Role::Calculate, "Button1"},
 };
 
 // The name of the control that has `role`.
 constexpr std::string_view ControlOf(Role role) {
     for (const ControlRole& entry : kControlRoles)
-        if (entry.role == role)
-            return entry.control;
+        if (entry.role == role) return entry.control;
     return {};
 }
 

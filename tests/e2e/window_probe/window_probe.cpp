@@ -21,11 +21,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (done_ || event->type() != QEvent::Expose)
-            return false;
+        if (done_ || event->type() != QEvent::Expose) return false;
         auto* const window = qobject_cast<QWindow*>(watched);
-        if (!window || window->transientParent() || !window->isExposed())
-            return false;
+        if (!window || window->transientParent() || !window->isExposed()) return false;
         done_ = true;
         QFile out(qEnvironmentVariable("WINDOW_PROBE_OUT"));
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -53,8 +51,7 @@ class WindowProbePlugin : public QGenericPlugin {
 
 public:
     QObject* create(const QString& key, const QString&) override {
-        if (key != QLatin1String("window_probe"))
-            return nullptr;
+        if (key != QLatin1String("window_probe")) return nullptr;
         auto* const probe = new WindowProbe;
         QCoreApplication::instance()->installEventFilter(probe);
         return probe;
