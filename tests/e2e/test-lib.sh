@@ -169,7 +169,7 @@ tl_read_behaviours() {
     /^#/ || $0 == "" { next }
     $1 == "gap" {
       if (NF != 4) bad("a gap line with " NF " fields, not 4")
-      if ($2 !~ /^(qt|win32|web)(\.[a-z0-9]+)?$/) bad("a gap for \"" $2 "\", no front end (qt, win32, web) or front end.platform")
+      if ($2 !~ /^(qt|win32|web)(\.[a-z0-9_]+)?$/) bad("a gap for \"" $2 "\", no front end (qt, win32, web) or front end.platform")
       if (!($3 in text)) bad("a gap for \"" $3 "\", which no behaviour line above names")
       if ($4 == "") bad("a gap for " $3 " without its reason")
       gaps[++gap] = $0
@@ -177,7 +177,7 @@ tl_read_behaviours() {
     }
     {
       if (NF != 2) bad("a behaviour line with " NF " fields, not 2")
-      if ($1 !~ /^[A-Za-z0-9_]+$/) bad("the id \"" $1 "\" is not letters, digits and _")
+      if ($1 !~ /^[a-z0-9_]+$/) bad("the id \"" $1 "\" is not lower-case letters, digits and _")
       if ($1 in text) bad($1 " listed twice")
       if ($2 == "") bad($1 " says nothing the user sees")
       text[$1] = $2

@@ -104,8 +104,8 @@ class Behaviours:
                     if len(f) != 2:
                         raise ValueError("a behaviour line of %d fields, not 2" % len(f))
                     behaviour, text = f
-                    if not re.fullmatch(r"[A-Za-z0-9_]+", behaviour):
-                        raise ValueError('the id "%s" is not letters, digits and _' % behaviour)
+                    if not re.fullmatch(r"[a-z0-9_]+", behaviour):
+                        raise ValueError('the id "%s" is not lower-case letters, digits and _' % behaviour)
                     if behaviour in [b.id for b in self.behaviours]:
                         raise ValueError('the id "%s" twice' % behaviour)
                     if not text.strip():
